@@ -1,0 +1,88 @@
+#include "console/Prompts.h"
+
+namespace talvinor {
+
+void Sound(Console& console, ToneRecord tone) { console.Tone(tone.hertz, tone.ticks); }
+
+char ChoiceKey(Console& console, std::string_view accepted, bool esc) {
+    for (;;) {
+        char c = static_cast<char>(console.WaitKey());
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c == '\0') continue; // no set holds it; the scan code comes next as a character
+        if (esc && c == static_cast<char>(Key::Esc)) return c;
+        if (accepted.find(c) != std::string_view::npos) return c;
+    }
+}
+
+static void WriteChoice(Console& console, const MenuChoice& choice) {
+    console.SetColours(Colour::Yellow);
+    console.WriteText(choice.initial);
+    console.SetColours(Colour::White);
+    console.WriteText(choice.rest);
+}
+
+void InitialMenuRun(Console& console, int row, int col, const std::vector<MenuChoice>& choices) {
+    console.SetCursor(row, col);
+    for (const auto& choice : choices) WriteChoice(console, choice);
+    console.WriteText("", true);
+}
+
+void InitialMenuSpread(Console& console, int row, const std::vector<MenuChoice>& choices) {
+    for (const auto& choice : choices) {
+        console.SetCursor(row, choice.col);
+        WriteChoice(console, choice);
+        console.WriteText("", true);
+    }
+}
+
+char YesNoQuestion(Console& console, std::string_view text, bool esc) {
+    console.SetColours(Colour::White);
+    console.WriteText(text);
+    console.SetColours(Colour::Yellow);
+    console.WriteText("y");
+    console.SetColours(Colour::White);
+    console.WriteText("/");
+    console.SetColours(Colour::Yellow);
+    console.WriteText("n");
+    console.SetColours(Colour::White);
+    console.WriteText(")");
+    return ChoiceKey(console, "YN", esc);
+}
+
+char ContinueOrCancel(Console& console, Position ready, Position space, Position cancel) {
+    WriteAt(console, ready.row, ready.col, Colour::White, "Make sure the printer is ready", true);
+    WriteAt(console, space.row, space.col, Colour::White, "Press the space bar to continue", true);
+    WriteAt(console, cancel.row, cancel.col, Colour::White, "<ESC> to cancel", true);
+    return ChoiceKey(console, " ", true);
+}
+
+void AnyKeyWait(Console& console) { console.WaitKeyEvent(); }
+
+std::string TypedLine(Console& console, int row, int col, std::string_view prompt) {
+    console.SetCursor(row, col);
+    return console.ReadLine(prompt);
+}
+
+void InvalidEntryNotice(Console& console, int row, int col, std::string_view text) {
+    Sound(console, Tones::Refused);
+    WriteAt(console, row, col, Colour::BlinkingYellow, text, true);
+    console.SetColours(Colour::White);
+}
+
+void BlankRow(Console& console, int row) {
+    console.SetCursor(row, 1);
+    console.WriteText(std::string(80, ' '), true);
+}
+
+void BusyNotice(Console& console, int row, int col, std::string_view text) {
+    WriteAt(console, row, col, Colour::BlinkingYellow, text, true);
+    console.Present();
+}
+
+void WriteAt(Console& console, int row, int col, int fg, std::string_view text, bool lineEnd) {
+    console.SetColours(fg);
+    console.SetCursor(row, col);
+    console.WriteText(text, lineEnd);
+}
+
+} // namespace talvinor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/Program.h"
+
+namespace talvinor {
+
+void ShowMainScreen(Program& program);
+void DrawMainFrame(Program& program);
+void DrawEntryList(Program& program); // only with at least one entry
+
+} // namespace talvinor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace talvinor {
+
+// A file operation that failed: which file, and why, in plain words.
+struct FileError {
+    std::string file;
+    std::string reason;
+    std::string Message() const { return file + ": " + reason; }
+};
+
+} // namespace talvinor

@@ -1,0 +1,13 @@
+#pragma once
+// The number forms of every screen and print-out.
+
+#include <cstdint>
+#include <string>
+
+namespace talvinor {
+
+std::string FrequencyFormat(float value); // "####.####"; "%" and all digits when it does not fit
+std::string CountFormat(int64_t value);   // "##,###"
+std::string PlainNumber(int64_t value);   // blank (or "-"), digits, blank
+
+} // namespace talvinor
