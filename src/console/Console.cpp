@@ -53,6 +53,7 @@ KeyEvent Console::WaitKeyEvent() {
 std::string Console::ReadLine(std::string_view prompt) {
     WriteText(prompt);
     std::string line;
+    cursorVisible = true;
     for (;;) {
         KeyEvent key = WaitKeyEvent();
         if (key.extended) continue;
@@ -69,6 +70,7 @@ std::string Console::ReadLine(std::string_view prompt) {
         line.push_back(static_cast<char>(key.code));
         screen.Put(key.code);
     }
+    cursorVisible = false;
     screen.LineEnd();
     return line;
 }

@@ -71,6 +71,7 @@ public:
 
     Screen screen;
     std::function<void(ErrorKind)> ErrorHandler;
+    bool cursorVisible = false; // the cursor shows only while a line is typed
 
     // Screen
     void ClearScreen();

@@ -7,6 +7,7 @@
 #include "store/SettingsRecord.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace talvinor {
@@ -22,6 +23,7 @@ struct Program {
     int CurrentEntry = 0;
     SettingsRecord Settings{};
     TrapEntry TrapInForce = TrapEntry::None;
+    std::string FailureReport; // why the run could not go on, for standard error after the end
 
     int EntryCount() const { return static_cast<int>(EntryTable.size()); }
     FrequencyEntry& Current() { return EntryTable[static_cast<size_t>(CurrentEntry - 1)]; }

@@ -1,0 +1,17 @@
+#pragma once
+// Code page 437 as Unicode: every byte has its glyph (byte 0 draws as a blank).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvinor {
+
+char32_t Cp437ToUnicode(uint8_t byte);
+std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
+std::string Cp437ToUtf8(std::string_view bytes);
+// Characters the code page lacks are dropped.
+std::string Utf8ToCp437(std::string_view utf8);
+
+} // namespace talvinor

@@ -1,0 +1,29 @@
+#pragma once
+// The printer port on the system's default print queue: one print-out is one job of plain
+// text, streamed line by line.
+
+#include "console/Console.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace talvinor {
+
+class CupsPrinter {
+public:
+    CupsPrinter();
+    ~CupsPrinter();
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+    void Begin(std::string_view title);
+    std::optional<ErrorKind> Send(std::string_view text, bool lineEnd); // code page 437 text
+    void End();
+
+private:
+    struct Job;
+    std::unique_ptr<Job> job_;
+};
+
+} // namespace talvinor
