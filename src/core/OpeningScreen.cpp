@@ -1,13 +1,77 @@
 #include "core/OpeningScreen.h"
 
 #include "console/Prompts.h"
+#include "core/ErrorTrap.h"
+#include "core/ExitSequence.h"
+
+#include <string>
 
 namespace talvinor {
 
-// Not built yet: start-up goes on as though the user had pressed Space.
+namespace {
+
+constexpr char FullBlock = '\xDB';
+constexpr char LowerHalf = '\xDC';
+constexpr char UpperHalf = '\xDF';
+
+std::string Bar(char side, int inner) { return side + std::string(static_cast<size_t>(inner), ' ') + side; }
+
+void At(Console& c, int row, int col, std::string_view text) {
+    c.SetCursor(row, col);
+    c.WriteText(text);
+}
+
+void DrawOpeningScreen(Console& c) {
+    c.SetColours(Colour::White, Colour::Brown, 0);
+    c.ClearScreen();
+
+    // The blue panel with cyan sides, and its thin cyan top and bottom against the brown.
+    c.SetColours(Colour::White, Colour::Blue, 0);
+    c.SetColours(Colour::Cyan);
+    for (int row = 3; row <= 23; ++row) At(c, row, 6, Bar(FullBlock, 68));
+    c.SetColours(Colour::Cyan, Colour::Brown);
+    At(c, 3, 6, std::string(70, LowerHalf));
+    At(c, 23, 6, std::string(70, UpperHalf));
+
+    c.SetColours(Colour::White, Colour::Blue, 0);
+    At(c, 5, 35, "TALVINOR");
+    At(c, 7, 25, "A Radio Frequency Database by");
+    At(c, 9, 31, "The TALVINOR Project");
+    At(c, 10, 26, "Home: the TALVINOR source tree");
+    At(c, 11, 25, "Help: INSTRUCT.EXE and README.md");
+    At(c, 21, 20, "Kept up by the TALVINOR Project, for listeners");
+
+    // The red box of the key legend, framed in yellow.
+    c.SetColours(Colour::Yellow, Colour::Red, 0);
+    for (int row = 13; row <= 19; ++row) At(c, row, 25, Bar(FullBlock, 28));
+    At(c, 13, 26, std::string(28, UpperHalf));
+    At(c, 19, 26, std::string(28, LowerHalf));
+    At(c, 14, 27, "<SPACE BAR>   Continue");
+    At(c, 16, 27, "  <ENTER>     Instructions");
+    At(c, 18, 27, "   <ESC>      Exit to DOS");
+}
+
+} // namespace
+
 void ShowOpeningScreen(Program& program) {
-    program.console.SetColours(Colour::LightGrey, Colour::Black, 0);
-    program.console.ClearScreen();
+    Console& c = program.console;
+    DrawOpeningScreen(c);
+    switch (ChoiceKey(c, " \r", true)) {
+    case ' ':
+        c.SetColours(Colour::LightGrey, Colour::Black, 0);
+        c.ClearScreen();
+        return;
+    case '\r':
+        // When INSTRUCT.EXE is missing the trap reports it and start-up shows this screen again.
+        InstallTrap(program, TrapEntry::InstructionsTrap);
+        c.ChainProgram("INSTRUCT.EXE");
+        return;
+    default: // Esc
+        if (IsEga(program.Settings)) c.ResetPalette();
+        c.SetColours(Colour::LightGrey, Colour::Black, 0);
+        c.ClearScreen();
+        ShowClosingNotice(program);
+    }
 }
 
 } // namespace talvinor
