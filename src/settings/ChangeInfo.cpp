@@ -1,8 +1,16 @@
 #include "settings/ChangeInfo.h"
 
+#include "settings/EditShortCutKeys.h"
+#include "settings/ProgramInformationMenu.h"
+
 namespace talvinor {
 
-// Not built yet: the command does nothing and the main screen is redrawn.
-void ChangeInfo(Program&) {}
+// A display that refused the start-up palette has nothing to choose: straight to the keys.
+void ChangeInfo(Program& program) {
+    if (IsEga(program.Settings))
+        ProgramInformationMenu(program);
+    else
+        EditShortCutKeys(program);
+}
 
 } // namespace talvinor

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Program.h"
+
+namespace talvinor {
+
+// The F7 menu on rows 2 to 5 of the main screen: the short-cut keys editor or the palettes.
+void ProgramInformationMenu(Program& program);
+
+} // namespace talvinor
