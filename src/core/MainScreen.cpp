@@ -1,0 +1,190 @@
+#include "core/MainScreen.h"
+
+#include "console/Prompts.h"
+#include "store/NumberForms.h"
+
+#include <string>
+
+namespace talvinor {
+
+namespace {
+
+constexpr int ListTop = 9;
+constexpr int ListRows = 14;
+constexpr int HighlightRow = 15; // where a long list keeps its current entry
+constexpr int FrequencyWidth = 9;
+
+constexpr char Arrow(int code) { return static_cast<char>(code); }
+const std::string VerticalLine(1, Arrow(186));
+
+void Write(Console& c, int fg, int bg, std::string_view text) {
+    c.SetColours(fg, bg);
+    c.WriteText(text);
+}
+
+// A frequency read from a damaged file may not fit its column; the "%" that starts such a
+// text already says so, and the rest of the row keeps its place.
+std::string FrequencyCell(float value) {
+    std::string text = FrequencyFormat(value);
+    if (text.size() > FrequencyWidth) text.resize(FrequencyWidth);
+    return text;
+}
+
+// A horizontal line of the box: its left end, the frequency column, the joint above or below
+// the column line, the description column and its right end.
+std::string BoxLine(int left, int middle, int right) {
+    return std::string(1, Arrow(left)) + std::string(11, Arrow(205)) + Arrow(middle) +
+           std::string(44, Arrow(205)) + Arrow(right);
+}
+
+// Halves round to the even column, as the count line has always been placed.
+int CountLineColumn(int entryCount) {
+    int digits = static_cast<int>(std::to_string(entryCount).size());
+    int twice = 57 - (digits + 1);
+    int column = twice / 2;
+    if (twice % 2 != 0 && column % 2 != 0) ++column;
+    return column;
+}
+
+struct KeyLabel {
+    const char* key;
+    const char* label;
+};
+
+void KeyLegendRow(Console& c, int row, const KeyLabel (&keys)[4]) {
+    c.SetCursor(row, 1);
+    for (const auto& k : keys) {
+        Write(c, Colour::Yellow, Colour::Red, k.key);
+        Write(c, Colour::White, Colour::Red, k.label);
+    }
+}
+
+void ShortListRows(Program& p) {
+    Console& c = p.console;
+    c.SetColours(Colour::White, Colour::Blue);
+    for (int i = 1; i <= p.EntryCount(); ++i) {
+        const FrequencyEntry& e = p.EntryTable[static_cast<size_t>(i - 1)];
+        c.SetCursor(8 + i, 12);
+        c.WriteText(" " + FrequencyCell(e.Frequency) + " ");
+        c.SetCursor(8 + i, 24);
+        c.WriteText(" " + DescriptionText(e) + " ");
+    }
+    const FrequencyEntry& current = p.Current();
+    c.SetColours(Colour::Magenta, Colour::Cyan);
+    c.SetCursor(8 + p.CurrentEntry, 12);
+    c.WriteText(Arrow(17) + FrequencyCell(current.Frequency) + " ");
+    c.SetCursor(8 + p.CurrentEntry, 24);
+    c.WriteText(" " + DescriptionText(current) + Arrow(16));
+    c.SetColours(Colour::White, Colour::Blue, 0);
+}
+
+void EntryIndicator(Program& p) {
+    Console& c = p.console;
+    c.SetCursor(7, 51);
+    c.SetColours(Colour::White, Colour::Blue);
+    if (p.CurrentEntry < 10000)
+        c.WriteText("Entry #" + PlainNumber(p.CurrentEntry) + "    ");
+    else
+        c.WriteText("Entry # " + CountFormat(p.CurrentEntry));
+}
+
+void LongListRows(Program& p) {
+    Console& c = p.console;
+    const int count = p.EntryCount();
+    for (int row = ListTop; row < ListTop + ListRows; ++row) {
+        // The list wraps: above entry 1 come the last entries, below the last comes entry 1.
+        int index = ((p.CurrentEntry - 1 + row - HighlightRow) % count + count) % count;
+        const FrequencyEntry& e = p.EntryTable[static_cast<size_t>(index)];
+        c.SetCursor(row, 11);
+        if (row == HighlightRow) {
+            Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+            Write(c, Colour::Magenta, Colour::Cyan, Arrow(16) + FrequencyCell(e.Frequency) + " ");
+            Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+            Write(c, Colour::Magenta, Colour::Cyan, " " + DescriptionText(e) + Arrow(17));
+        } else {
+            Write(c, Colour::Yellow, Colour::Blue, VerticalLine + " ");
+            Write(c, Colour::White, Colour::Blue, FrequencyCell(e.Frequency));
+            Write(c, Colour::Yellow, Colour::Blue, " " + VerticalLine);
+            Write(c, Colour::White, Colour::Blue, " " + DescriptionText(e) + " ");
+        }
+        Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+    }
+}
+
+} // namespace
+
+void ShowMainScreen(Program& program) {
+    Console& c = program.console;
+    c.SetColours(Colour::White, Colour::Blue, 0);
+    c.ClearScreen();
+    c.SetCursor(25, 1);
+    c.SetColours(Colour::Yellow, Colour::Blue);
+    // The line end scrolls the blank rows 1-24 once; row 25 keeps the bar.
+    c.WriteText(std::string(80, Arrow(178)), true);
+    DrawMainFrame(program);
+}
+
+void DrawMainFrame(Program& program) {
+    Console& c = program.console;
+
+    c.SetCursor(1, 1);
+    Write(c, Colour::White, Colour::Brown, std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
+
+    c.SetCursor(4, 1);
+    Write(c, Colour::Brown, Colour::Blue, std::string(80, Arrow(223)));
+
+    c.SetCursor(5, CountLineColumn(program.EntryCount()));
+    Write(c, Colour::White, Colour::Blue, "Use ");
+    Write(c, Colour::Yellow, Colour::Blue, std::string{Arrow(24), Arrow(25)});
+    Write(c, Colour::White, Colour::Blue, " to scroll" + PlainNumber(program.EntryCount()) + "entries ");
+
+    c.SetColours(Colour::Yellow, Colour::Blue);
+    c.SetCursor(6, 11);
+    c.WriteText(BoxLine(201, 203, 187));
+
+    c.SetCursor(7, 11);
+    Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+    Write(c, Colour::White, Colour::Blue, " Frequency ");
+    Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+    Write(c, Colour::White, Colour::Blue, " Description");
+    c.SetCursor(7, 68);
+    Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+
+    c.SetColours(Colour::Yellow, Colour::Red);
+    KeyLegendRow(c, 2,
+                 {{"      <F1>", " Add            "},
+                  {"<F2>", " Edit         "},
+                  {"<F3>", " Delete       "},
+                  {"   <F4>", " Sort      "}});
+    KeyLegendRow(c, 3,
+                 {{"      <F5>", " Search         "},
+                  {"<F6>", " Print        "},
+                  {"<F7>", " Change info  "},
+                  {"   <ESC>", " Exit     "}});
+
+    c.SetColours(Colour::Yellow, Colour::Blue);
+    c.SetCursor(8, 11);
+    c.WriteText(BoxLine(204, 206, 185));
+    c.SetCursor(23, 11);
+    c.WriteText(BoxLine(200, 202, 188));
+
+    if (program.EntryCount() <= ListRows) {
+        for (int row = ListTop; row < ListTop + ListRows; ++row) {
+            for (int col : {11, 23, 68}) {
+                c.SetCursor(row, col);
+                c.WriteText(VerticalLine);
+            }
+        }
+    }
+}
+
+void DrawEntryList(Program& program) {
+    if (program.EntryCount() <= ListRows) {
+        ShortListRows(program);
+    } else {
+        EntryIndicator(program);
+        LongListRows(program);
+    }
+}
+
+} // namespace talvinor
