@@ -1,0 +1,84 @@
+// Start-up with a full list: reading TALVI.DAT of 37,500 entries, and the memory the program
+// holds with that list loaded.
+
+#include "console/FakeConsole.h"
+#include "core/Program.h"
+#include "store/EntryFile.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace talvinor {
+
+namespace {
+
+// A folder of its own holding a TALVI.DAT of `count` distinct entries, removed afterwards.
+class ListFolder {
+public:
+    explicit ListFolder(int count) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "talvinor-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+        std::ofstream out(path_ / "TALVI.DAT", std::ios::binary);
+        for (int i = 0; i < count; ++i) {
+            FrequencyEntry entry =
+                MakeEntry(0.1f + 0.03f * static_cast<float>(i), "Station " + std::to_string(i));
+            out.write(reinterpret_cast<const char*>(&entry), sizeof entry);
+        }
+    }
+    ~ListFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+void LoadFullList(benchmark::State& state) {
+    ListFolder folder(EntryLimit);
+    FakeConsole console;
+    for (auto _ : state) {
+        Program program(console, folder.path());
+        if (LoadEntries(program) || program.EntryCount() != EntryLimit) {
+            state.SkipWithError("the list did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(program.EntryTable.data());
+    }
+}
+BENCHMARK(LoadFullList)->Unit(benchmark::kMillisecond);
+
+// The whole process's resident size with the full list loaded: the program's own state,
+// the test console's screen and the benchmark library together.
+void ResidentWithFullList(benchmark::State& state) {
+    ListFolder folder(EntryLimit);
+    FakeConsole console;
+    Program program(console, folder.path());
+    for (auto _ : state) {
+        if (LoadEntries(program)) {
+            state.SkipWithError("the list did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(program.EntryTable.data());
+    }
+    state.counters["resident_MB"] = ResidentBytes() / (1024.0 * 1024.0);
+}
+BENCHMARK(ResidentWithFullList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+} // namespace talvinor
