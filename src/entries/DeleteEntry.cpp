@@ -1,8 +1,38 @@
 #include "entries/DeleteEntry.h"
 
+#include "console/Prompts.h"
+#include "core/FileErrorNotice.h"
+#include "entries/EntryScreen.h"
+#include "store/EntryFile.h"
+
 namespace talvinor {
 
-// Not built yet: the command does nothing and the main screen is redrawn.
-void DeleteEntry(Program&) {}
+namespace {
+
+// The main screen shows 14 entries; with no more than that left the list is drawn anew.
+constexpr int ListWindowRows = 14;
+
+} // namespace
+
+// The file is written at once only when the last entry goes: deleting any other one leaves
+// the file to its next whole rewrite.
+void DeleteEntry(Program& program) {
+    if (program.EntryCount() < 1) return;
+    Console& c = program.console;
+    for (int row = 2; row <= 5; ++row) BlankRow(c, row);
+    Sound(c, Tones::DeleteQuestion);
+    WriteAt(c, 3, 37, Colour::BlinkingYellow, "DELETE");
+    c.SetCursor(5, 30);
+    if (YesNoQuestion(c, "Are you sure? (") == 'N') return;
+
+    auto& table = program.EntryTable;
+    const bool last = program.CurrentEntry == program.EntryCount();
+    table.erase(table.begin() + (program.CurrentEntry - 1));
+    if (last) {
+        if (auto error = SaveEntries(program)) ReportFileError(program, *error);
+    }
+    if (program.EntryCount() <= ListWindowRows) ClearToBar(program);
+    if (last) --program.CurrentEntry;
+}
 
 } // namespace talvinor

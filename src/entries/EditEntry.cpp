@@ -1,8 +1,107 @@
 #include "entries/EditEntry.h"
 
+#include "console/Prompts.h"
+#include "entries/EntryScreen.h"
+#include "entries/FrequencyRule.h"
+#include "entries/ShortCuts.h"
+#include "store/NumberForms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace talvinor {
 
-// Not built yet: the command does nothing and the main screen is redrawn.
-void EditEntry(Program&) {}
+namespace {
+
+void WriteEntryLine(Program& program) {
+    Console& c = program.console;
+    const FrequencyEntry& entry = program.Current();
+    WriteAt(c, 17, 2, Colour::Yellow, "\x11 ");
+    c.SetColours(Colour::White);
+    c.WriteText("Entry#" + PlainNumber(program.CurrentEntry) + "of" + PlainNumber(program.EntryCount()));
+    c.SetColours(Colour::Yellow);
+    c.WriteText("\x10 ");
+    c.SetColours(Colour::White);
+    c.WriteText(FrequencyFormat(entry.Frequency) + "  " + DescriptionText(entry));
+}
+
+// The duplicate question is centred under the typed line; a line too long for the centring
+// starts it at column 1.
+char AskEnterAnother(Console& c, const std::string& typed) {
+    constexpr int QuestionLength = 37; // " Already exists. Enter another? (y/n)"
+    const double length = static_cast<double>(typed.size() + QuestionLength);
+    const int col = std::max(1, static_cast<int>(std::lrint((80 - length) / 2)));
+    WriteAt(c, 21, col, Colour::White, typed);
+    return YesNoQuestion(c, " Already exists. Enter another? (");
+}
+
+void ChangeFrequency(Program& program) {
+    Console& c = program.console;
+    c.SetCursor(19, 29);
+    const char edit = YesNoQuestion(c, "Edit Frequency? (");
+    BlankRow(c, 19);
+    if (edit == 'N') return;
+    for (;;) {
+        c.SetColours(Colour::White);
+        const std::string line = TypedLine(c, 19, 30, "New Frequency: ");
+        BlankRow(c, 21);
+        const double value = FrequencyValue(line);
+        if (!IsValidFrequency(value)) {
+            InvalidEntryNotice(c, 21, 30);
+            WriteAt(c, 19, 45, Colour::White, std::string(35, ' '));
+            continue;
+        }
+        const float frequency = ToSingle(value);
+        if (FindFrequency(program, frequency) != 0) {
+            Sound(c, Tones::Duplicate);
+            const char again = AskEnterAnother(c, line);
+            BlankRow(c, 19);
+            BlankRow(c, 21);
+            if (again == 'N') return;
+            continue;
+        }
+        program.Current().Frequency = frequency;
+        BlankRow(c, 19);
+        return;
+    }
+}
+
+void ChangeDescription(Program& program) {
+    Console& c = program.console;
+    c.SetCursor(19, 28);
+    const char edit = YesNoQuestion(c, "Edit Description? (");
+    BlankRow(c, 19);
+    if (edit == 'N') return;
+    c.SetColours(Colour::White);
+    const std::string typed = TypedLine(c, 19, 3, "New Description: ");
+    SetDescription(program.Current(), ExpandShortCut(program.Settings, typed));
+    BlankRow(c, 19);
+}
+
+} // namespace
+
+// Changes stay in the table; the file catches up at its next whole rewrite.
+void EditEntry(Program& program) {
+    if (program.EntryCount() < 1) return;
+    Console& c = program.console;
+    DrawEntryScreenFrame(program, "EDIT ENTRY");
+    DrawShortCutPanel(program);
+    InitialMenuSpread(c, 5, {{"F", "requency", 20}, {"D", "escription", 35}, {"Q", "uit edting", 52}});
+    for (;;) {
+        WriteEntryLine(program);
+        switch (ChoiceKey(c, "FDQ", true)) {
+        case 'F':
+            ChangeFrequency(program);
+            break;
+        case 'D':
+            ChangeDescription(program);
+            break;
+        default:
+            ClearToBar(program);
+            return;
+        }
+    }
+}
 
 } // namespace talvinor
