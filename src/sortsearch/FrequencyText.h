@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace talvinor {
+
+// The shortest text of a stored frequency, as the search matches it against what was typed:
+// seven significant digits, no 0 before the point, no trailing zeros (.53, 146.52, 145), and
+// the exponent form (1.2345E-04) when the plain form would need more than seven decimals or
+// more than seven integer digits.
+std::string FrequencyText(float value);
+
+} // namespace talvinor
