@@ -1,4 +1,5 @@
 #include "console/Prompts.h"
+#include "core/ExitSequence.h"
 #include "settings/ChangeInfo.h"
 #include "store/SettingsFile.h"
 #include "support/TestSupport.h"
@@ -43,7 +44,8 @@ TEST(SettingsAtExit, KeysDescriptionsAndPaletteAreWrittenWhereTheRecordKeepsThem
     ChangeInfo(f.program);
     ASSERT_TRUE(console.keys.empty());
 
-    ASSERT_FALSE(SaveSettings(f.program));
+    console.Type("n"); // no back-up copy
+    EXPECT_THROW(RunExitSequence(f.program), ProgramEnded);
 
     std::string expected = before;
     expected[3] = 'A';
