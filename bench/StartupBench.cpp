@@ -1,7 +1,8 @@
-// Start-up with a full list: reading TALVI.DAT of 37,500 entries, and the memory the program
-// holds with that list loaded.
+// Start-up with a full list: from reading TALVI.DAT of 37,500 entries to the first complete
+// main screen, and the memory the program holds with that list loaded.
 
 #include "console/FakeConsole.h"
+#include "core/MainScreen.h"
 #include "core/Program.h"
 #include "store/EntryFile.h"
 
@@ -61,6 +62,24 @@ void LoadFullList(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadFullList)->Unit(benchmark::kMillisecond);
+
+// Start-up's own steps after the opening screen: the list read, then the main screen drawn.
+void FirstMainScreen(benchmark::State& state) {
+    ListFolder folder(EntryLimit);
+    FakeConsole console;
+    for (auto _ : state) {
+        Program program(console, folder.path());
+        if (LoadEntries(program) || program.EntryCount() != EntryLimit) {
+            state.SkipWithError("the list did not load");
+            break;
+        }
+        program.CurrentEntry = 1;
+        ShowMainScreen(program);
+        DrawEntryList(program);
+        benchmark::DoNotOptimize(console.screen.At(15, 13));
+    }
+}
+BENCHMARK(FirstMainScreen)->Unit(benchmark::kMillisecond);
 
 // The whole process's resident size with the full list loaded: the program's own state,
 // the test console's screen and the benchmark library together.
