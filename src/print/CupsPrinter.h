@@ -26,4 +26,9 @@ private:
     std::unique_ptr<Job> job_;
 };
 
+// What a queue's state says about printing on it now: nothing when it takes the next line,
+// out of paper when it reports that its media is gone, and a device fault when it is stopped
+// or refuses jobs. `reasons` is printer-state-reasons as the scheduler lists it.
+std::optional<ErrorKind> QueueReadiness(int printerState, bool acceptingJobs, std::string_view reasons);
+
 } // namespace talvinor
