@@ -1,8 +1,6 @@
 #include "entries/ShortCuts.h"
 
-#include "console/Prompts.h"
-#include "settings/ScreenCells.h"
-#include "support/TestSupport.h"
+#include "entries/EntryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +9,8 @@ namespace {
 
 using test::Backgrounds;
 using test::Foregrounds;
-
-void SetKey(SettingsRecord& settings, int k, char c, std::string_view description) {
-    settings.KeyCharacters[static_cast<size_t>(k - 1)] = c;
-    auto& d = settings.KeyDescriptions[static_cast<size_t>(k - 1)];
-    d.fill(' ');
-    std::copy(description.begin(), description.end(), d.begin());
-}
-
-std::string Padded(std::string_view text, size_t width) {
-    std::string s(text);
-    s.resize(width, ' ');
-    return s;
-}
+using test::Padded;
+using test::SetKey;
 
 TEST(ExpandShortCut, OneTypedCharacterStandsForItsKeysDescription) {
     SettingsRecord settings{};
