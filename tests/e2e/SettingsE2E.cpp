@@ -19,6 +19,13 @@ std::string Entry(float frequency, std::string_view description) {
     return record;
 }
 
+PtyOptions In(const TempFolder& folder, std::vector<std::pair<std::string, std::string>> env = {}) {
+    PtyOptions options;
+    options.folder = folder.path();
+    options.env = std::move(env);
+    return options;
+}
+
 void WriteThreeEntries(const TempFolder& folder) {
     WriteBytes(folder / "TALVI.DAT", Entry(146.52f, "Calling channel") + Entry(121.5f, "Air distress") +
                                          Entry(156.8f, "Marine 16"));
@@ -77,7 +84,7 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
     const auto yellowOf = [](const std::array<int, 16>& palette) { return EgaRgb(palette[14]); };
     constexpr std::array<int, 16> defaults = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     {
-        PtySession s({.folder = folder.path()});
+        PtySession s(In(folder));
         ReachMainScreen(s);
         ExpectColours(s, defaults, "before F7");
 
@@ -101,7 +108,7 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
     EXPECT_EQ(settings.substr(260, 16), std::string("\0\0\1\0\x38\0\0\0\x32\0\x30\0\x34\0\x36\0", 16));
     EXPECT_EQ(settings.substr(277), "EGA");
     {
-        PtySession s({.folder = folder.path()});
+        PtySession s(In(folder));
         ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>"));
         s.Settle();
         // The opening screen: white on the blue panel, yellow on the red box, the brown around.
@@ -120,7 +127,7 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
 TEST(SettingsE2E, On256ColoursEachDisplayColourIsItsNearest) {
     TempFolder folder;
     WriteThreeEntries(folder);
-    PtySession s({.folder = folder.path(), .env = {{"COLORTERM", ""}, {"TERM", "xterm-256color"}}});
+    PtySession s(In(folder, {{"COLORTERM", ""}, {"TERM", "xterm-256color"}}));
     ReachMainScreen(s);
     s.Key("F7");
     ASSERT_TRUE(s.WaitForText(3, 27, "Change Program Information"));
@@ -139,7 +146,7 @@ TEST(SettingsE2E, WithoutAPaletteF7OpensTheKeysEditorAndTheKeyIsSaved) {
     TempFolder folder;
     WriteThreeEntries(folder);
     {
-        PtySession s({.folder = folder.path(), .env = {{"COLORTERM", ""}, {"TERM", "xterm-16color"}}});
+        PtySession s(In(folder, {{"COLORTERM", ""}, {"TERM", "xterm-16color"}}));
         ReachMainScreen(s);
         s.Key("F7");
         ASSERT_TRUE(s.WaitForText(2, 35, "CHANGE  KEYS"));
