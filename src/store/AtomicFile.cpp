@@ -33,7 +33,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 std::optional<std::string> WhyNotWritable(const std::filesystem::path& p, const struct stat& st,
                                           const char* marked) {
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return std::string(marked);
-    if (access(p.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
+    if (faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return std::string(std::strerror(errno));
     return std::nullopt;
 }
 
