@@ -1,0 +1,71 @@
+#pragma once
+// The console on a real terminal: raw keyboard, the screen drawn by the renderer, the bell,
+// mtools for the back-up copy, exec for chaining, the default print queue for the printer.
+
+#include "console/Console.h"
+#include "console/KeyDecoder.h"
+#include "console/Renderer.h"
+#include "print/CupsPrinter.h"
+
+#include <functional>
+#include <string>
+
+namespace talvinor {
+
+// Puts the terminal back as it was found: colours reset, cursor shown, cooked mode. Safe to
+// call more than once, at exit and from a signal handler (it only writes bytes prepared in
+// advance and calls tcsetattr).
+void RestoreTerminal();
+
+class TerminalConsole : public Console {
+public:
+    TerminalConsole(); // takes standard input and output; raw mode from here on
+    ~TerminalConsole() override;
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    ColourMode Mode() const { return renderer_.Mode(); }
+
+    // Run when a signal cut a wait for a key short, and when the terminal has gone away; a
+    // handler that ends the program throws from here.
+    std::function<void()> OnSignal;
+
+    size_t FreeReserve() override;
+    void Present() override;
+
+protected:
+    KeyEvent NextKey() override;
+    std::optional<KeyEvent> NextKeyNow() override;
+    void Sound(int hertz, int ticks) override;
+    void StandardBeep() override;
+    bool HasColours() const override { return renderer_.Mode() != ColourMode::None; }
+    bool CanRemapPalette() const override;
+    void PrinterJobBegin(std::string_view title) override { printer_.Begin(title); }
+    std::optional<ErrorKind> PrinterSend(std::string_view text, bool lineEnd) override {
+        return printer_.Send(text, lineEnd);
+    }
+    void PrinterJobEnd() override { printer_.End(); }
+    std::string Execute(std::string_view commandLine) override;
+    bool Chain(std::string_view programName) override;
+    std::string Today() override;
+    void Finish(int status) override;
+
+private:
+    bool ReadInput(int timeoutMs); // false: the terminal is gone
+    void TerminalGone();
+    void WaitUntilLargeEnough();
+    void WriteOut(std::string_view bytes);
+
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    CupsPrinter printer_;
+    std::string frame_;
+    bool linuxConsole_ = false;
+    char* stackTop_ = nullptr;
+};
+
+// How the terminal shows colours, from TERM, COLORTERM and its terminfo entry (if it has one).
+ColourMode DetectColourMode(const char* term, const char* colorterm, bool haveEntry, int terminfoColours,
+                            bool terminfoRgb);
+
+} // namespace talvinor
