@@ -1,8 +1,12 @@
 #include "console/TerminalConsole.h"
+#include "core/CrashSignals.h"
+#include "core/FolderLock.h"
 #include "core/Program.h"
 #include "core/Startup.h"
+#include "core/StopSignals.h"
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 int main() {
@@ -11,8 +15,17 @@ int main() {
         std::fputs("talvinor: standard input is not a terminal; run it in one.\n", stderr);
         return 1;
     }
+    std::string whyNot;
+    auto lock = LockFolder(".", whyNot);
+    if (!lock) {
+        std::fprintf(stderr, "%s\n", whyNot.c_str());
+        return 1;
+    }
+    InstallCrashHandlers(RestoreTerminal);
+    InstallStopSignals();
     TerminalConsole console;
     Program program(console, ".");
+    console.BeforeKeyWait = console.OnSignal = StopCheck(program);
     int status = RunProgram(program);
     RestoreTerminal();
     if (!program.FailureReport.empty()) std::fprintf(stderr, "%s\n", program.FailureReport.c_str());

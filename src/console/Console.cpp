@@ -25,6 +25,7 @@ std::string Console::PollKey() {
         return s;
     }
     Present();
+    if (BeforeKeyWait) BeforeKeyWait();
     auto key = NextKeyNow();
     if (!key) return {};
     if (!key->extended) return std::string(1, static_cast<char>(key->code));
@@ -38,6 +39,7 @@ uint8_t Console::WaitKey() {
         return scan;
     }
     Present();
+    if (BeforeKeyWait) BeforeKeyWait();
     KeyEvent key = NextKey();
     if (!key.extended) return key.code;
     pendingScan_ = key.code;

@@ -71,6 +71,9 @@ public:
 
     Screen screen;
     std::function<void(ErrorKind)> ErrorHandler;
+    // Runs at every key wait and poll, before the console looks for a key: where the program
+    // acts on a request to stop that came while it was busy.
+    std::function<void()> BeforeKeyWait;
     bool cursorVisible = false; // the cursor shows only while a line is typed
 
     // Screen

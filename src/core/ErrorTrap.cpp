@@ -41,6 +41,7 @@ void InstructionsMissing(Program& p) {
 
 [[noreturn]] void NoColours(Program& p) {
     Console& c = p.console;
+    p.SaveOnStop = false; // this way out writes no file, also when a stop comes meanwhile
     c.Beep();
     c.WriteText("Sorry, you must have CGA to run this program.", true);
     c.WriteText("Press any key to return to DOS", true);

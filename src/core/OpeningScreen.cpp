@@ -60,6 +60,8 @@ void ShowOpeningScreen(Program& program) {
     case ' ':
         c.SetColours(Colour::LightGrey, Colour::Black, 0);
         c.ClearScreen();
+        // Start-up loads the list next; from there on a stop request has something to save.
+        program.SaveOnStop = true;
         return;
     case '\r':
         // When INSTRUCT.EXE is missing the trap reports it and start-up shows this screen again.

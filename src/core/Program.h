@@ -24,6 +24,7 @@ struct Program {
     SettingsRecord Settings{};
     TrapEntry TrapInForce = TrapEntry::None;
     std::string FailureReport; // why the run could not go on, for standard error after the end
+    bool SaveOnStop = false;   // a hang-up or SIGTERM saves both files: set once the list is loaded
 
     int EntryCount() const { return static_cast<int>(EntryTable.size()); }
     FrequencyEntry& Current() { return EntryTable[static_cast<size_t>(CurrentEntry - 1)]; }
