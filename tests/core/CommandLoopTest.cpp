@@ -23,30 +23,6 @@ void StartOnMainScreen(FakeProgram& f, int count, int current) {
 // The loop runs until the script has no keys left.
 void RunLoop(FakeProgram& f) { EXPECT_THROW(CommandLoop(f.program), OutOfKeys); }
 
-// Every cell that the loop's repaint owns is as a fresh main screen of the same table shows it.
-void ExpectRepaintedMainScreen(FakeProgram& f) {
-    FakeProgram fresh;
-    fresh.program.EntryTable = f.program.EntryTable;
-    fresh.program.CurrentEntry = f.program.CurrentEntry;
-    ShowMainScreen(fresh.program);
-    if (fresh.program.EntryCount() >= 1) DrawEntryList(fresh.program);
-
-    const Screen& got = f.console.screen;
-    const Screen& want = fresh.console.screen;
-    for (int row : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25})
-        EXPECT_EQ(got.Text(row), want.Text(row)) << "row " << row;
-    for (int row = 1; row <= 25; ++row) {
-        if (row == 5 || row == 24) continue;
-        for (int col = 1; col <= 80; ++col) {
-            if (got.At(row, col) == want.At(row, col)) continue;
-            ADD_FAILURE() << "row " << row << ", column " << col << " differs in colour";
-            return;
-        }
-    }
-    const int col = f.program.EntryCount() < 10 ? 28 : f.program.EntryCount() < 100 ? 27 : 26;
-    EXPECT_TRUE(TextIs(got, 5, col, want.Text(5, col, 30)));
-}
-
 TEST(CommandLoop, UpAndDownWrapAroundAtBothEnds) {
     struct Case {
         int count, current;
