@@ -3,6 +3,8 @@
 #include "console/Prompts.h"
 #include "store/NumberForms.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace talvinor {
@@ -22,11 +24,18 @@ void Write(Console& c, int fg, int bg, std::string_view text) {
     c.WriteText(text);
 }
 
-// A frequency read from a damaged file may not fit its column; the "%" that starts such a
-// text already says so, and the rest of the row keeps its place.
+// Only a damaged file holds a frequency too wide for its column. Such a value is shown in
+// nine characters of scientific notation after the "%" that marks it, so that the digits
+// stay true and the box keeps its lines.
 std::string FrequencyCell(float value) {
     std::string text = FrequencyFormat(value);
-    if (text.size() > FrequencyWidth) text.resize(FrequencyWidth);
+    if (text.size() <= FrequencyWidth) return text;
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                std::signbit(value) ? 1 : 2);
+    text.assign("%").append(buffer, result.ptr);
+    for (char& ch : text)
+        if (ch == 'e') ch = 'E';
     return text;
 }
 
