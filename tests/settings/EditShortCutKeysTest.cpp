@@ -11,10 +11,9 @@ namespace talvinor {
 namespace {
 
 using test::Backgrounds;
+using test::Blank80;
 using test::Foregrounds;
 using test::Repeat;
-
-const std::string Blank80(80, ' ');
 
 // An 80-column row of blanks with texts placed at 1-based columns.
 struct RowText {
@@ -44,12 +43,7 @@ protected:
     }
     // Runs the editor on the script; true when it was still waiting for a key at its end.
     bool RunToEndOfScript() {
-        try {
-            EditShortCutKeys(f.program);
-            return false;
-        } catch (const OutOfKeys&) {
-            return true;
-        }
+        return test::WaitsForMoreKeys([&] { EditShortCutKeys(f.program); });
     }
     std::string Description(int k) { return KeyDescription(settings, k); }
     std::vector<ToneRecord> NoTones() { return {}; }
@@ -200,10 +194,7 @@ TEST_F(EditShortCutKeysTest, OutOfRangeNumbersAreErasedAndAskedAgain) {
             test::FakeProgram g;
             g.console.SetColours(Colour::White, Colour::Blue, 0);
             g.console.Type(q.menuKey).Line(answer);
-            try {
-                EditShortCutKeys(g.program);
-            } catch (const OutOfKeys&) {
-            }
+            ASSERT_TRUE(test::WaitsForMoreKeys([&] { EditShortCutKeys(g.program); }));
             const std::string where = q.menuKey + " " + std::string(answer);
             EXPECT_EQ(g.console.Text(17, q.answerCol - 2, 2), ": ") << where;
             EXPECT_EQ(g.console.Text(17, q.answerCol, 81 - q.answerCol), Repeat(81 - q.answerCol, ' '))

@@ -9,10 +9,9 @@ namespace talvinor {
 namespace {
 
 using test::Backgrounds;
+using test::Blank80;
 using test::Foregrounds;
 using test::Repeat;
-
-const std::string Blank80(80, ' ');
 
 class ChangeInfoTest : public ::testing::Test {
 protected:
@@ -29,12 +28,7 @@ protected:
         console.SetColours(Colour::White);
     }
     bool RunToEndOfScript() {
-        try {
-            ChangeInfo(f.program);
-            return false;
-        } catch (const OutOfKeys&) {
-            return true;
-        }
+        return test::WaitsForMoreKeys([&] { ChangeInfo(f.program); });
     }
     // The main screen's rows the command must not touch.
     void ExpectUntouched(std::initializer_list<int> rows) {

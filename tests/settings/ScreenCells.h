@@ -1,5 +1,6 @@
 #pragma once
-// Reading a fake console's cells back as text, so a row's colours compare like its characters.
+// Reading a fake console's cells back as text, so a row's colours compare like its characters,
+// and stopping a screen where its key script ends.
 
 #include "console/FakeConsole.h"
 
@@ -23,5 +24,18 @@ inline std::string Backgrounds(const FakeConsole& console, int row, int col = 1,
 }
 
 inline std::string Repeat(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+inline const std::string Blank80(80, ' ');
+
+// Runs a command on the keys scripted so far: true when it was still waiting for one at
+// their end (so that the screen can be read at that point), false when it returned.
+template <typename Command> bool WaitsForMoreKeys(Command&& command) {
+    try {
+        command();
+        return false;
+    } catch (const OutOfKeys&) {
+        return true;
+    }
+}
 
 } // namespace talvinor::test
