@@ -41,7 +41,8 @@ TEST(PtyHarness, ReadsGlyphsColoursCursorAndExitStatus) {
     PtyOptions options = In(folder);
     options.program = "/bin/sh";
     options.args = {
-        "-c", "printf '\\033[2;3H\\033[38;2;255;85;85;48;2;0;0;170;5m\\342\\225\\224x\\033[0m\\033[?25l'; "
+        "-c", "printf '\\033[2;3H\\033[38;2;255;85;85;48;2;0;0;170;5m\\342\\225\\224x\\033[0m"
+              "\\033[3;1H\\033[38;5;202;48;5;255mc\\033[33;44ma\\033[93;100mb\\033[0m\\033[2;5H\\033[?25l'; "
               "read line; printf '%s|%s' \"$line\" \"$TERM\"; exit 3"};
     PtySession s(options);
     ASSERT_TRUE(s.WaitForText(2, 3, "╔x"));
@@ -51,6 +52,13 @@ TEST(PtyHarness, ReadsGlyphsColoursCursorAndExitStatus) {
     EXPECT_TRUE(s.Blinking(2, 3));
     EXPECT_FALSE(s.Blinking(2, 1));
     EXPECT_EQ(s.Background(2, 1), (Rgb{0, 0, 0}));
+    // 256 colours as every such terminal has them, and the 16 as the text-mode colours.
+    EXPECT_EQ(s.Foreground(3, 1), (Rgb{255, 95, 0}));
+    EXPECT_EQ(s.Background(3, 1), (Rgb{238, 238, 238}));
+    EXPECT_EQ(s.Foreground(3, 2), EgaRgb(20)); // brown
+    EXPECT_EQ(s.Background(3, 2), EgaRgb(1));
+    EXPECT_EQ(s.Foreground(3, 3), EgaRgb(62)); // yellow
+    EXPECT_EQ(s.Background(3, 3), EgaRgb(56));
     ASSERT_TRUE(s.WaitFor([&] { return !s.CursorVisible(); }));
     EXPECT_EQ(s.CursorRow(), 2);
     EXPECT_EQ(s.CursorCol(), 5);

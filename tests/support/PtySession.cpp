@@ -113,6 +113,18 @@ struct PtySession::State {
     }
 
     Rgb Colour(VTermColor colour) const {
+        // libvterm's colour cube is not the one terminals agree on (0, 95, 135, ... 255 and
+        // the grey ramp 8, 18, ... 238): those are worked out here.
+        if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx >= 16) {
+            int index = colour.indexed.idx;
+            if (index >= 232) {
+                auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
+                return Rgb{v, v, v};
+            }
+            constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
+            int i = index - 16;
+            return Rgb{Levels[i / 36], Levels[(i / 6) % 6], Levels[i % 6]};
+        }
         vterm_screen_convert_color_to_rgb(screen, &colour);
         return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
     }
@@ -192,6 +204,15 @@ PtySession::PtySession(PtyOptions options) : state_(new State) {
     vterm_color_rgb(&fg, 0xAA, 0xAA, 0xAA);
     vterm_color_rgb(&bg, 0, 0, 0);
     vterm_state_set_default_colors(s.state, &fg, &bg);
+    // The 16 ANSI colours as the classic text-mode palette that terminals such as the Linux
+    // console use, so that a 16-colour screen reads as the display colours it stands for.
+    constexpr int Ega[16] = {0, 4, 2, 20, 1, 5, 3, 7, 56, 60, 58, 62, 57, 61, 59, 63}; // ANSI order
+    for (int i = 0; i < 16; ++i) {
+        Rgb rgb = EgaRgb(Ega[i]);
+        VTermColor c;
+        vterm_color_rgb(&c, rgb.r, rgb.g, rgb.b);
+        vterm_state_set_palette_color(s.state, i, &c);
+    }
     vterm_screen_reset(s.screen, 1);
 }
 
