@@ -56,8 +56,10 @@ const CellColours MainScreenCells[] = {
 
 void ExpectColours(const PtySession& s, const std::array<int, 16>& palette, const std::string& when) {
     for (const auto& c : MainScreenCells) {
-        EXPECT_EQ(s.Foreground(c.row, c.col), EgaRgb(palette[c.fg]))
-            << when << " row " << c.row << " col " << c.col;
+        if (c.fg >= 0) {
+            EXPECT_EQ(s.Foreground(c.row, c.col), EgaRgb(palette[c.fg]))
+                << when << " row " << c.row << " col " << c.col;
+        }
         EXPECT_EQ(s.Background(c.row, c.col), EgaRgb(palette[c.bg]))
             << when << " row " << c.row << " col " << c.col;
     }
@@ -132,7 +134,8 @@ TEST(SettingsE2E, On256ColoursEachDisplayColourIsItsNearest) {
     s.Key("F7");
     ASSERT_TRUE(s.WaitForText(3, 27, "Change Program Information"));
     s.Send("P4");
-    ASSERT_TRUE(s.WaitFor([&] { return s.Foreground(6, 11) == Rgb{255, 95, 0}; })); // 52: ff5500
+    const bool shown = s.WaitFor([&] { return s.Foreground(6, 11) == Rgb{255, 95, 0}; }); // 52: ff5500
+    ASSERT_TRUE(shown) << s.ScreenText();
     s.Settle();
     EXPECT_EQ(s.Background(6, 11), (Rgb{0, 0, 0}));
     EXPECT_EQ(s.Foreground(1, 40), (Rgb{255, 255, 0})); // 54: ffff00
