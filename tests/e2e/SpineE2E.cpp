@@ -1,0 +1,281 @@
+// The built program on a pseudo-terminal from start to end: the main list screen as the
+// terminal shows it, scrolling, leaving with and without the back-up copy, a terminal without
+// a palette, and data files that hold what a well-behaved run would never write.
+
+#include "console/Cp437.h"
+#include "console/EgaColour.h"
+#include "support/PtySession.h"
+#include "support/TestSupport.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace talvinor::test {
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The default palette's colours of the attributes the main screen uses.
+const Rgb White = EgaRgb(63), Yellow = EgaRgb(62), Blue = EgaRgb(1), Red = EgaRgb(4), Brown = EgaRgb(20),
+          Magenta = EgaRgb(5), Cyan = EgaRgb(3);
+
+std::string Record(float frequency, std::string description) {
+    description.resize(42, ' ');
+    uint32_t bits = std::bit_cast<uint32_t>(frequency);
+    std::string out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    return out + description;
+}
+
+std::string Fixture(int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += Record(100.0f + static_cast<float>(i), "Station " + std::to_string(i));
+    return bytes;
+}
+
+std::unique_ptr<PtySession> Start(const TempFolder& folder, Env env = {}) {
+    PtyOptions options;
+    options.folder = folder.path();
+    options.env = std::move(env);
+    return std::make_unique<PtySession>(options);
+}
+
+// From the start of the program to its main list screen: past the opening screen with Space.
+::testing::AssertionResult ReachMainScreen(PtySession& s) {
+    if (!s.WaitForScreenContaining("<SPACE BAR>", 10s))
+        return ::testing::AssertionFailure() << "no opening screen:\n" << s.ScreenText();
+    s.Key("Space");
+    if (!s.WaitForScreenContaining("<F1> Add", 10s))
+        return ::testing::AssertionFailure() << "no main screen:\n" << s.ScreenText();
+    s.Settle(100ms);
+    return ::testing::AssertionSuccess();
+}
+
+// Esc, the back-up question, and `answers`; then the program must end on the closing notice.
+::testing::AssertionResult Leave(PtySession& s, const std::vector<std::string>& answers) {
+    s.Key("Esc");
+    if (!s.WaitForScreenContaining("make a back-up copy", 10s))
+        return ::testing::AssertionFailure() << "no back-up question:\n" << s.ScreenText();
+    for (const auto& a : answers) {
+        s.Settle(50ms);
+        s.Send(a);
+    }
+    auto status = s.WaitExit(20s);
+    if (!status) return ::testing::AssertionFailure() << "still running:\n" << s.ScreenText();
+    if (*status != 0) return ::testing::AssertionFailure() << "exit status " << *status;
+    if (s.Cp437At(5, 5) != 0xC9)
+        return ::testing::AssertionFailure() << "no closing notice:\n" << s.ScreenText();
+    return ::testing::AssertionSuccess();
+}
+
+std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+
+// The count line as the terminal shows it from its first column.
+std::string CountLineAt(PtySession& s, int col, int count) {
+    const std::string line = "Use \x18\x19 to scroll " + std::to_string(count) + " entries ";
+    return s.Text(5, col, static_cast<int>(line.size())) == Utf8(line) ? "ok" : s.RowText(5);
+}
+
+TEST(SpineE2E, EmptyFolderShowsTheMainScreenInItsColours) {
+    TempFolder folder;
+    auto s = Start(folder);
+    ASSERT_TRUE(ReachMainScreen(*s));
+
+    struct Expect {
+        int row, col;
+        uint8_t ch;
+        Rgb fg, bg;
+    };
+    const std::vector<Expect> cells = {
+        {1, 1, ' ', White, Brown},   {1, 37, 'T', White, Brown},  {1, 80, ' ', White, Brown},
+        {2, 7, '<', Yellow, Red},    {2, 12, 'A', White, Red},    {3, 66, '<', Yellow, Red},
+        {3, 80, ' ', White, Red},    {4, 1, 223, Brown, Blue},    {4, 80, 223, Brown, Blue},
+        {5, 28, 'U', White, Blue},   {5, 32, 24, Yellow, Blue},   {5, 33, 25, Yellow, Blue},
+        {6, 11, 201, Yellow, Blue},  {6, 23, 203, Yellow, Blue},  {6, 68, 187, Yellow, Blue},
+        {7, 13, 'F', White, Blue},   {8, 11, 204, Yellow, Blue},  {8, 68, 185, Yellow, Blue},
+        {9, 11, 186, Yellow, Blue},  {22, 23, 186, Yellow, Blue}, {22, 68, 186, Yellow, Blue},
+        {23, 11, 200, Yellow, Blue}, {23, 68, 188, Yellow, Blue}, {25, 1, 178, Yellow, Blue},
+        {25, 80, 178, Yellow, Blue},
+    };
+    for (const Expect& e : cells) {
+        SCOPED_TRACE("row " + std::to_string(e.row) + ", column " + std::to_string(e.col));
+        EXPECT_EQ(s->Cp437At(e.row, e.col), e.ch);
+        EXPECT_EQ(s->Foreground(e.row, e.col), e.fg);
+        EXPECT_EQ(s->Background(e.row, e.col), e.bg);
+    }
+    EXPECT_EQ(s->RowText(1), std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
+    EXPECT_EQ(CountLineAt(*s, 28, 0), "ok");
+    EXPECT_EQ(s->Text(7, 11, 25), Utf8("\xBA Frequency \xBA Description"));
+    EXPECT_EQ(s->Background(24, 40), Blue);
+    EXPECT_EQ(s->Background(15, 40), Blue);
+    EXPECT_FALSE(s->CursorVisible());
+    ASSERT_TRUE(Leave(*s, {"n"}));
+}
+
+TEST(SpineE2E, TwentyEntriesScrollUnderTheHighlightAndLeaveTheFilesExact) {
+    TempFolder folder;
+    const std::string file = Fixture(20);
+    WriteBytes(folder / "TALVI.DAT", file);
+    auto s = Start(folder);
+    ASSERT_TRUE(ReachMainScreen(*s));
+
+    auto entryOn = [&](int row) { return s->Text(row, 25, 11); };
+    EXPECT_EQ(entryOn(15), "Station 1  ");
+    EXPECT_EQ(entryOn(9), "Station 15 ");
+    EXPECT_EQ(entryOn(22), "Station 8  ");
+    EXPECT_EQ(s->Text(7, 51, 14), "Entry # 1     ");
+    EXPECT_EQ(s->Text(15, 12, 11), Utf8("\x10 101.0000 "));
+    EXPECT_EQ(s->Cp437At(15, 67), 0x11);
+    EXPECT_EQ(s->Foreground(15, 13), Magenta);
+    EXPECT_EQ(s->Background(15, 13), Cyan);
+    EXPECT_EQ(s->Background(15, 23), Blue) << "the column line keeps its colours";
+    EXPECT_EQ(s->Background(14, 13), Blue);
+
+    s->Key("Up");
+    ASSERT_TRUE(s->WaitForText(15, 25, "Station 2 "));
+    EXPECT_EQ(entryOn(14), "Station 1  ");
+    EXPECT_EQ(s->Text(7, 51, 14), "Entry # 2     ");
+    s->Key("Down");
+    s->Key("Down");
+    ASSERT_TRUE(s->WaitForText(15, 25, "Station 20"));
+    EXPECT_EQ(entryOn(16), "Station 1  ");
+    EXPECT_EQ(s->Text(7, 51, 15), "Entry # 20     ");
+    EXPECT_EQ(CountLineAt(*s, 27, 20), "ok");
+
+    ASSERT_TRUE(Leave(*s, {"N"}));
+    EXPECT_EQ(s->CursorRow(), 17);
+    EXPECT_EQ(s->CursorCol(), 1);
+    EXPECT_TRUE(s->CursorVisible()) << "the terminal is given back";
+    EXPECT_EQ(s->Background(10, 40), Red);
+    EXPECT_EQ(s->Foreground(10, 5), White);
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), file);
+    EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT"), std::string(277, '\0') + "EGA");
+}
+
+// mtools with drive A: as a floppy image of its own.
+struct Floppy {
+    TempFolder place;
+    std::filesystem::path image = place / "floppy.img";
+    std::filesystem::path config = place / "mtoolsrc";
+
+    Floppy() {
+        WriteBytes(config, "drive a: file=\"" + image.string() + "\"\nmtools_skip_check=1\n");
+        Run("mformat -C -f 1440 -i '" + image.string() + "' ::");
+    }
+    std::string Read(const std::string& name) const {
+        std::string out = (place / (name + ".copy")).string();
+        Run("MTOOLSRC='" + config.string() + "' mcopy -n -i '" + image.string() + "' ::" + name + " '" + out +
+            "'");
+        return ReadBytes(out);
+    }
+    static void Run(const std::string& command) {
+        int status = std::system((command + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+};
+
+TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
+    TempFolder folder;
+    Floppy floppy;
+    const std::string file = Fixture(20);
+    WriteBytes(folder / "TALVI.DAT", file);
+    auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
+    ASSERT_TRUE(ReachMainScreen(*s));
+    s->Key("Esc");
+    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy"));
+    s->Send("Y");
+    ASSERT_TRUE(s->WaitForText(5, 1, "Will you be using disk drive A or B?"));
+    s->Send("a");
+    ASSERT_TRUE(s->WaitForText(7, 1, "Put your back-up disk in drive A, and press any key..."));
+    s->Key("F5");
+    ASSERT_EQ(s->WaitExit(20s), 0);
+    EXPECT_EQ(s->Cp437At(5, 5), 0xC9);
+
+    EXPECT_EQ(floppy.Read("TALVI.DAT"), file);
+    EXPECT_EQ(floppy.Read("TALVINOR.DAT"), std::string(277, '\0') + "EGA");
+}
+
+TEST(SpineE2E, UnconfiguredDriveShowsTheCopyMessagesAndStillEnds) {
+    TempFolder folder;
+    Floppy floppy; // knows drive A: only
+    auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
+    ASSERT_TRUE(ReachMainScreen(*s));
+    s->Key("Esc");
+    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy"));
+    s->Send("y");
+    ASSERT_TRUE(s->WaitForText(5, 1, "Will you be using"));
+    s->Send("b");
+    ASSERT_TRUE(s->WaitForText(7, 1, "Put your back-up disk in drive B"));
+    s->Send("x");
+    ASSERT_EQ(s->WaitExit(20s), 0);
+    EXPECT_EQ(s->Cp437At(5, 5), 0xC9);
+    // The messages were on the screen from row 9 before it was cleared for the notice.
+    EXPECT_NE(s->Output().find("Cannot initialize 'B:'"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT").size(), 280u);
+}
+
+TEST(SpineE2E, SixteenColourTerminalRefusesThePaletteAndRunsAsCga) {
+    TempFolder folder;
+    WriteBytes(folder / "TALVI.DAT", Fixture(3));
+    auto s = Start(folder, {{"TERM", "xterm-16color"}, {"COLORTERM", ""}});
+    ASSERT_TRUE(ReachMainScreen(*s));
+    EXPECT_EQ(s->RowText(1), std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
+    EXPECT_EQ(s->Text(11, 25, 9), "Station 3");
+    EXPECT_NE(s->Background(1, 1), s->Background(4, 1))
+        << "the title bar and the frame still differ in colour";
+    s->Key("Up");
+    ASSERT_TRUE(s->WaitFor([&] { return s->Cp437At(10, 12) == 0x11; }));
+    ASSERT_TRUE(Leave(*s, {"N"}));
+    const std::string settings = ReadBytes(folder / "TALVINOR.DAT");
+    ASSERT_EQ(settings.size(), 280u);
+    EXPECT_EQ(settings.substr(277), "CGA");
+}
+
+TEST(SpineE2E, DamagedEntriesFileIsShownSafelyAndRoundedToWholeRecords) {
+    const std::string controls = std::string("\0\a\b\t\n\r\x1b[2J\x7f\xff", 12);
+    const std::string records = Record(std::numeric_limits<float>::quiet_NaN(), "Not a number") +
+                                Record(std::numeric_limits<float>::infinity(), "Infinite") +
+                                Record(146.52f, controls);
+    struct Case {
+        size_t extra; // bytes of a fourth record
+        int entries;
+    };
+    for (Case c : {Case{24, 4}, {22, 3}}) {
+        SCOPED_TRACE(std::to_string(c.extra) + " bytes of a fourth record");
+        TempFolder folder;
+        const std::string file = records + Record(27.185f, "Cut short").substr(0, c.extra);
+        WriteBytes(folder / "TALVI.DAT", file);
+        auto s = Start(folder);
+        ASSERT_TRUE(ReachMainScreen(*s));
+
+        EXPECT_EQ(CountLineAt(*s, 28, c.entries), "ok");
+        EXPECT_EQ(s->Text(9, 13, 9), "      NaN");
+        EXPECT_EQ(s->Text(10, 13, 9), "      Inf");
+        EXPECT_EQ(s->Text(11, 13, 9), " 146.5200");
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const auto byte = static_cast<uint8_t>(controls[i]);
+            EXPECT_EQ(s->Glyph(11, 25 + static_cast<int>(i)), byte == 0 ? U' ' : Cp437ToUnicode(byte))
+                << "byte " << int(byte);
+        }
+        for (int row : {9, 10, 11, 12}) EXPECT_EQ(s->Cp437At(row, 68), 0xBA) << "row " << row;
+        EXPECT_EQ(s->RowText(1), std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
+        if (c.entries == 4) {
+            EXPECT_EQ(s->Text(12, 25, 9), "Cut short");
+        }
+
+        ASSERT_TRUE(Leave(*s, {"N"}));
+        std::string expected = c.entries == 4 ? file + std::string(46 - c.extra, '\0') : records;
+        EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), expected);
+    }
+}
+
+} // namespace
+} // namespace talvinor::test
