@@ -1,0 +1,161 @@
+// The opening screen, the instructions program and a terminal without colours, as the built
+// program shows them on a pseudo-terminal.
+
+#include "console/EgaColour.h"
+#include "support/PtySession.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace talvinor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The default palette's colours of the attributes the opening screen uses.
+const Rgb White = EgaRgb(63), Yellow = EgaRgb(62), Blue = EgaRgb(1), Red = EgaRgb(4), Brown = EgaRgb(20),
+          Cyan = EgaRgb(3);
+
+std::unique_ptr<PtySession> Start(const fs::path& folder, Env env = {},
+                                  std::string program = TALVINOR_BINARY) {
+    PtyOptions options;
+    options.folder = folder;
+    options.env = std::move(env);
+    options.program = std::move(program);
+    return std::make_unique<PtySession>(options);
+}
+
+bool AtOpeningScreen(PtySession& s) {
+    return s.WaitForText(14, 27, "<SPACE BAR>   Continue", 10s) && s.WaitForText(5, 35, "TALVINOR", 1s);
+}
+
+Rgb ExpectedBackground(int row, int col) {
+    if (row >= 13 && row <= 19 && col >= 25 && col <= 54) return Red;
+    if (row >= 4 && row <= 22 && col >= 6 && col <= 75) return Blue;
+    return Brown;
+}
+
+TEST(TrapE2E, OpeningScreenCellsAndColoursOnTheTerminal) {
+    TempFolder folder;
+    auto s = Start(folder.path());
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+    s->Settle(100ms);
+
+    for (int row = 1; row <= 24; ++row)
+        for (int col = 1; col <= 80; ++col)
+            ASSERT_EQ(s->Background(row, col), ExpectedBackground(row, col)) << row << "," << col;
+    struct Glyph {
+        int row, col;
+        uint8_t ch;
+        Rgb fg;
+    };
+    const Glyph glyphs[] = {{3, 6, 0xDC, Cyan},     {3, 75, 0xDC, Cyan},    {23, 40, 0xDF, Cyan},
+                            {4, 6, 0xDB, Cyan},     {22, 75, 0xDB, Cyan},   {13, 25, 0xDB, Yellow},
+                            {13, 26, 0xDF, Yellow}, {19, 53, 0xDC, Yellow}, {16, 54, 0xDB, Yellow},
+                            {5, 35, 'T', White},    {7, 25, 'A', White},    {14, 41, 'C', Yellow}};
+    for (const Glyph& g : glyphs) {
+        EXPECT_EQ(s->Cp437At(g.row, g.col), g.ch) << g.row << "," << g.col;
+        EXPECT_EQ(s->Foreground(g.row, g.col), g.fg) << g.row << "," << g.col;
+    }
+    EXPECT_EQ(s->Text(7, 25, 29), "A Radio Frequency Database by");
+    EXPECT_EQ(s->Text(16, 27, 26), "  <ENTER>     Instructions");
+    EXPECT_EQ(s->Text(18, 27, 25), "   <ESC>      Exit to DOS");
+
+    s->Key("Space");
+    EXPECT_TRUE(s->WaitForScreenContaining("<F1> Add", 10s)) << s->ScreenText();
+}
+
+TEST(TrapE2E, EscAtOnceInAnEmptyFolderEndsOnTheClosingNoticeAndLoadsNothing) {
+    TempFolder folder;
+    auto s = Start(folder.path());
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+    s->Key("F1"); // ignored
+    s->Send("x");
+    s->Settle(100ms);
+    EXPECT_EQ(s->Text(14, 27, 22), "<SPACE BAR>   Continue");
+    s->Key("Esc");
+
+    EXPECT_EQ(s->WaitExit(10s), 0);
+    EXPECT_EQ(s->Cp437At(5, 5), 0xC9);
+    EXPECT_EQ(s->Background(5, 40), Red);
+    EXPECT_EQ(s->Background(20, 40), EgaRgb(0));
+    EXPECT_EQ(s->CursorRow(), 17);
+    EXPECT_EQ(s->CursorCol(), 1);
+    ASSERT_TRUE(fs::exists(folder / "TALVINOR.DAT"));
+    EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u);
+    EXPECT_FALSE(fs::exists(folder / "TALVI.DAT"));
+}
+
+TEST(TrapE2E, EnterWithoutInstructShowsTheNoticeThenTheOpeningScreenEachTime) {
+    // A copy of the program with no INSTRUCT.EXE beside it, run from a folder without one.
+    TempFolder place;
+    fs::create_directory(place / "bin");
+    fs::create_directory(place / "data");
+    fs::copy_file(TALVINOR_BINARY, place / "bin" / "talvinor");
+    auto s = Start(place / "data", {}, (place / "bin" / "talvinor").string());
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        s->Key("Enter");
+        ASSERT_TRUE(s->WaitForText(8, 24, "Cannot find the file INSTRUCT.EXE!")) << s->ScreenText();
+        EXPECT_EQ(s->Background(7, 1), Red);
+        EXPECT_EQ(s->Foreground(8, 30), Yellow);
+        EXPECT_EQ(s->Text(11, 26, 28), "Press any key to continue...");
+        EXPECT_EQ(s->Text(5, 35, 8), "TALVINOR"); // the rest of the opening screen stays
+        s->Key("Down");
+        ASSERT_TRUE(s->WaitFor([&] { return s->Background(8, 30) == Blue; })) << s->ScreenText();
+        EXPECT_EQ(s->Cp437At(13, 25), 0xDB);
+        EXPECT_EQ(s->Text(14, 27, 22), "<SPACE BAR>   Continue");
+    }
+    s->Key("Space");
+    EXPECT_TRUE(s->WaitForScreenContaining("<F1> Add", 10s)) << s->ScreenText();
+}
+
+TEST(TrapE2E, EnterWithInstructShowsItsFirstPageAndEscBringsTheOpeningScreenBack) {
+    TempFolder folder;
+    auto s = Start(folder.path());
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+    s->Key("Enter");
+    ASSERT_TRUE(s->WaitForScreenContaining("Page 1 of", 10s)) << s->ScreenText();
+    EXPECT_TRUE(s->WaitForScreenContaining("Welcome to TALVINOR", 1s)) << s->ScreenText();
+    EXPECT_EQ(s->Background(10, 10), Blue);
+    EXPECT_EQ(s->Cp437At(5, 3), 0xC9);
+    s->Key("PgDn");
+    ASSERT_TRUE(s->WaitForScreenContaining("Page 2 of", 5s)) << s->ScreenText();
+    s->Key("Esc");
+
+    // TALVINOR again, from the start: and it takes the folder again, the lock let go.
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+    s->Key("Space");
+    ASSERT_TRUE(s->WaitForScreenContaining("<F1> Add", 10s)) << s->ScreenText();
+    s->Key("Esc");
+    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy", 10s)) << s->ScreenText();
+    s->Send("n");
+    EXPECT_EQ(s->WaitExit(10s), 0);
+    EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 280u);
+}
+
+TEST(TrapE2E, AColourlessTerminalGetsTheMessageAndNothingIsWritten) {
+    TempFolder folder;
+    auto s = Start(folder.path(), {{"TERM", "dumb"}, {"COLORTERM", ""}});
+    ASSERT_TRUE(s->WaitForScreenContaining("Sorry, you must have CGA to run this program.", 10s))
+        << s->ScreenText();
+    EXPECT_TRUE(s->WaitForScreenContaining("Press any key to return to DOS", 1s));
+    EXPECT_TRUE(s->Running());
+    s->Key("Space");
+
+    const auto status = s->WaitExit(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_EQ(s->ScreenText().find("Sorry"), std::string::npos);
+    EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u);
+    EXPECT_FALSE(fs::exists(folder / "TALVI.DAT"));
+}
+
+} // namespace
+} // namespace talvinor::test
