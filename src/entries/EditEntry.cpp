@@ -36,12 +36,17 @@ char AskEnterAnother(Console& c, const std::string& typed) {
     return YesNoQuestion(c, " Already exists. Enter another? (");
 }
 
+// The question on row 19, which is blanked again whatever the answer.
+bool WantsToEdit(Console& c, int col, std::string_view question) {
+    c.SetCursor(19, col);
+    const char answer = YesNoQuestion(c, question);
+    BlankRow(c, 19);
+    return answer == 'Y';
+}
+
 void ChangeFrequency(Program& program) {
     Console& c = program.console;
-    c.SetCursor(19, 29);
-    const char edit = YesNoQuestion(c, "Edit Frequency? (");
-    BlankRow(c, 19);
-    if (edit == 'N') return;
+    if (!WantsToEdit(c, 29, "Edit Frequency? (")) return;
     for (;;) {
         c.SetColours(Colour::White);
         const std::string line = TypedLine(c, 19, 30, "New Frequency: ");
@@ -69,10 +74,7 @@ void ChangeFrequency(Program& program) {
 
 void ChangeDescription(Program& program) {
     Console& c = program.console;
-    c.SetCursor(19, 28);
-    const char edit = YesNoQuestion(c, "Edit Description? (");
-    BlankRow(c, 19);
-    if (edit == 'N') return;
+    if (!WantsToEdit(c, 28, "Edit Description? (")) return;
     c.SetColours(Colour::White);
     const std::string typed = TypedLine(c, 19, 3, "New Description: ");
     SetDescription(program.Current(), ExpandShortCut(program.Settings, typed));

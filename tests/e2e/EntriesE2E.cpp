@@ -29,6 +29,15 @@ void WriteSettings(const TempFolder& folder) {
 
 bool WaitForMainScreen(PtySession& s) { return s.WaitForText(7, 12, " Frequency ", 10s); }
 
+// F3 on the highlighted entry, answered Y.
+void DeleteCurrent(PtySession& s) {
+    s.Settle();
+    s.Key("F3");
+    ASSERT_TRUE(s.WaitForText(5, 30, "Are you sure? (y/n)"));
+    EXPECT_TRUE(s.Blinking(3, 37));
+    s.Send("y");
+}
+
 TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
     TempFolder folder;
     WriteSettings(folder);
@@ -116,11 +125,7 @@ TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
 
     // The last entry: the file is written at once, with the edit in it.
     s.Key("Up");
-    s.Settle();
-    s.Key("F3");
-    ASSERT_TRUE(s.WaitForText(5, 30, "Are you sure? (y/n)"));
-    EXPECT_TRUE(s.Blinking(3, 37));
-    s.Send("y");
+    DeleteCurrent(s);
     ASSERT_TRUE(s.WaitFor([&] { return ReadBytes(folder / "TALVI.DAT").size() == 5 * 46; }));
     EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records({calling, repeater, marine, weather, tower}));
     ASSERT_TRUE(WaitForMainScreen(s));
@@ -128,10 +133,7 @@ TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
 
     // Entry 2 of 5: only the table changes.
     for (int i = 0; i < 3; ++i) s.Key("Down");
-    s.Settle();
-    s.Key("F3");
-    ASSERT_TRUE(s.WaitForText(5, 30, "Are you sure? (y/n)"));
-    s.Send("y");
+    DeleteCurrent(s);
     ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Are you sure") == std::string::npos; }));
     s.Settle();
     EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records({calling, repeater, marine, weather, tower}));
