@@ -32,6 +32,7 @@ struct AddRun {
 void WriteCountLine(AddRun& run) {
     const int count = run.program.EntryCount();
     const double width = static_cast<double>(std::to_string(count).size() + 1);
+    // lrint rounds halves to even, which is where the line has always stood.
     const int col = static_cast<int>(std::lrint((60 - width) / 2));
     WriteAt(run.c, 5, col, Colour::White, "There are now" + PlainNumber(count) + "entries");
 }
