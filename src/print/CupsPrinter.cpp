@@ -159,8 +159,6 @@ struct CupsPrinter::Job {
         return verdict.value_or(ErrorKind::PrinterDeviceFault);
     }
 
-    // What the scheduler answers before the document has ended can only be a refusal.
-    bool SchedulerObjected() { return httpWait(http, 0) != 0; }
 };
 
 CupsPrinter::CupsPrinter() = default;
@@ -187,7 +185,7 @@ std::optional<ErrorKind> CupsPrinter::Send(std::string_view text, bool lineEnd) 
 
     SigpipeHeld held;
     if (push) {
-        if (httpFlushWrite(job.http) < 0 || job.SchedulerObjected()) return job.Failed();
+        if (httpFlushWrite(job.http) < 0) return job.Failed();
         return std::nullopt;
     }
     std::string data = Cp437ToUtf8(text);

@@ -13,11 +13,17 @@ class CupsConsole : public FakeConsole {
 public:
     // Called each time the program waits for a key, before the scripted key is given.
     std::function<void()> onWait;
+    // Called each time the program looks for a waiting key without waiting.
+    std::function<void()> onPoll;
 
 protected:
     KeyEvent NextKey() override {
         if (onWait) onWait();
         return FakeConsole::NextKey();
+    }
+    std::optional<KeyEvent> NextKeyNow() override {
+        if (onPoll) onPoll();
+        return FakeConsole::NextKeyNow();
     }
     void PrinterJobBegin(std::string_view title) override {
         FakeConsole::PrinterJobBegin(title);

@@ -23,6 +23,11 @@
 
 namespace talvinor::test {
 
+struct SchedulerSetup {
+    bool queue = true;   // the default queue; without it the scheduler has no destination
+    std::string reasons; // printer-state-reasons the queue starts with, e.g. media-empty-error
+};
+
 class PrivateScheduler {
 public:
     static constexpr const char* Daemon = "/usr/sbin/cupsd";
@@ -34,7 +39,7 @@ public:
         return {};
     }
 
-    PrivateScheduler() {
+    explicit PrivateScheduler(SchedulerSetup setup = {}) : setup_(std::move(setup)) {
         std::string pattern = (std::filesystem::temp_directory_path() / "talvinor-cups-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the scheduler");
         dir_ = pattern;
@@ -50,7 +55,7 @@ public:
 
     ~PrivateScheduler() {
         Kill(SIGTERM);
-        cupsSetServer(nullptr);
+        if (Socket() == cupsServer()) cupsSetServer(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -91,7 +96,7 @@ public:
         std::string title;
         WithConnection([&](http_t* http) {
             cups_job_t* jobs = nullptr;
-            int n = cupsGetJobs2(http, &jobs, Queue, 0, CUPS_WHICHJOBS_ALL);
+            int n = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
             int newest = 0;
             for (int i = 0; i < n; ++i)
                 if (jobs[i].id > newest) newest = jobs[i].id, title = jobs[i].title ? jobs[i].title : "";
@@ -212,9 +217,11 @@ private:
             if (group* gr = getgrgid(getegid())) files += std::string("Group ") + gr->gr_name + "\n";
         }
         WriteFile(dir_ / "conf" / "cups-files.conf", files);
-        WriteFile(dir_ / "conf" / "printers.conf",
-                  std::string("<DefaultPrinter ") + Queue + ">\n" + "DeviceURI talvitest:" + d +
-                      "/printed.out\n" + "State Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n");
+        if (!setup_.queue) return;
+        std::string queue = std::string("<DefaultPrinter ") + Queue + ">\nDeviceURI talvitest:" + d +
+                            "/printed.out\nState Idle\n";
+        if (!setup_.reasons.empty()) queue += "Reason " + setup_.reasons + "\n";
+        WriteFile(dir_ / "conf" / "printers.conf", queue + "Accepting Yes\nShared No\n</DefaultPrinter>\n");
     }
 
     template <typename F> bool WithConnection(F&& use) const {
@@ -230,7 +237,7 @@ private:
         int count = -1;
         WithConnection([&](http_t* http) {
             cups_job_t* jobs = nullptr;
-            count = cupsGetJobs2(http, &jobs, Queue, 0, which);
+            count = cupsGetJobs2(http, &jobs, nullptr, 0, which);
             cupsFreeJobs(count > 0 ? count : 0, jobs);
             if (count < 0 && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) count = 0;
         });
@@ -251,6 +258,7 @@ private:
         return ok;
     }
 
+    SchedulerSetup setup_;
     std::filesystem::path dir_;
     pid_t pid_ = -1;
 };
