@@ -2,11 +2,8 @@
 
 #include "console/Cp437.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <cups/cups.h>
-#include <pthread.h>
 #include <string>
 
 namespace talvinor {
@@ -14,40 +11,6 @@ namespace talvinor {
 namespace {
 
 constexpr int ConnectTimeoutMs = 10000;
-
-// libcups writes to its socket with plain send(): a scheduler that goes away mid-job would
-// end the whole program with SIGPIPE. The signal is held back around each call and one that
-// arrived meanwhile is taken, so the failure comes back as an error instead. The mask is
-// per thread and nothing else changes, so commands run later see SIGPIPE as usual.
-class SigpipeHeld {
-public:
-    SigpipeHeld() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    }
-    ~SigpipeHeld() {
-        if (!alreadyPending_) {
-            sigset_t pending;
-            sigpending(&pending);
-            if (sigismember(&pending, SIGPIPE) == 1) {
-                timespec zero{0, 0};
-                sigtimedwait(&pipe_, nullptr, &zero);
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    SigpipeHeld(const SigpipeHeld&) = delete;
-    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-
-private:
-    sigset_t pipe_{};
-    sigset_t old_{};
-    bool alreadyPending_ = false;
-};
 
 bool HasReason(std::string_view reasons, std::string_view keyword) {
     // Keywords may carry a severity suffix (media-empty-error, media-needed-warning).
@@ -73,6 +36,8 @@ std::optional<ErrorKind> QueueReadiness(int printerState, bool acceptingJobs, st
     return std::nullopt;
 }
 
+// A scheduler that goes away in mid-job shows as a failed write, not as the end of the
+// program: libcups ignores SIGPIPE for the whole process when it is first used.
 struct CupsPrinter::Job {
     std::string title;
     http_t* http = nullptr;
@@ -90,7 +55,6 @@ struct CupsPrinter::Job {
 
     void Disconnect() {
         if (http) {
-            SigpipeHeld held;
             httpClose(http);
         }
         http = nullptr;
@@ -100,7 +64,6 @@ struct CupsPrinter::Job {
 
     bool Connect() {
         if (http) return true;
-        SigpipeHeld held;
         http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                             ConnectTimeoutMs, nullptr);
         return http != nullptr;
@@ -109,7 +72,6 @@ struct CupsPrinter::Job {
     // Whether the default queue would take a line now, and under which name.
     std::optional<ErrorKind> Ask() {
         if (!Connect()) return ErrorKind::PrinterDeviceFault;
-        SigpipeHeld held;
         cups_dest_t* dest = cupsGetNamedDest(http, nullptr, nullptr);
         if (!dest) {
             // No default queue, or the scheduler stopped answering on this connection.
@@ -130,7 +92,6 @@ struct CupsPrinter::Job {
 
     bool OpenDocument() {
         if (!Connect()) return false;
-        SigpipeHeld held;
         if (staleJobId != 0) {
             // The old job lost its document with the failed write; its empty remains are not
             // left waiting in the queue.
@@ -158,7 +119,6 @@ struct CupsPrinter::Job {
         Disconnect();
         return verdict.value_or(ErrorKind::PrinterDeviceFault);
     }
-
 };
 
 CupsPrinter::CupsPrinter() = default;
@@ -183,7 +143,6 @@ std::optional<ErrorKind> CupsPrinter::Send(std::string_view text, bool lineEnd) 
     }
     if (!job.documentOpen && !job.OpenDocument()) return job.Failed();
 
-    SigpipeHeld held;
     if (push) {
         if (httpFlushWrite(job.http) < 0) return job.Failed();
         return std::nullopt;
@@ -198,7 +157,6 @@ std::optional<ErrorKind> CupsPrinter::Send(std::string_view text, bool lineEnd) 
 void CupsPrinter::End() {
     if (!job_) return;
     if (job_->documentOpen) {
-        SigpipeHeld held;
         // Nothing is left to retry once the print-out is over: what the scheduler has, it prints.
         cupsFinishDocument(job_->http, job_->queue.c_str());
     }
