@@ -68,8 +68,34 @@ TEST_F(PrintOutTest, MenuTitleAndChoices) {
     }
 }
 
-TEST_F(PrintOutTest, MenuAnswersOnlyItsKeysAndCancelPrintsNothing) {
-    for (const char* script : {"C", "c", "\x1b", "xq\r zC"}) {
+// Every cancel, and every key a question does not take: nothing printed, no sound, the
+// command over with no key left, and PrinterTrap not installed.
+TEST_F(PrintOutTest, EveryWayBackOrOutPrintsNothing) {
+    // Esc written \033 here, so that a letter may follow it in the same string.
+    const char* const scripts[] = {
+        // the menu
+        "C",
+        "c",
+        "\033",
+        "xq\r zC",
+        // the ready questions
+        "P\033C",
+        "A\033C",
+        "Ax\033C",
+        // the selection criteria
+        "SCC",
+        "S\033C",
+        "Sx\033C",
+        // by frequency
+        "SF100\r200\r\033C",
+        "SF100\r200\rY\033C",
+        "SF100\r200\rx\033C",
+        // by description
+        "SDx\r\033C",
+        "SDx\rY\033C",
+        "SDx\rNy\r\033C",
+    };
+    for (const char* script : scripts) {
         test::FakeProgram g;
         g.program.EntryTable = test::PrintFixtureEntries();
         g.program.CurrentEntry = 1;
@@ -158,15 +184,6 @@ TEST_F(PrintOutTest, SelectionCriteriaMenu) {
     EXPECT_TRUE(TextIs(c.screen, 5, 25, "Frequency  Description  Cancel"));
     for (int col : {25, 36, 49}) EXPECT_EQ(c.screen.At(5, col).fg, 14);
     EXPECT_EQ(c.screen.At(5, 26).fg, 15);
-
-    for (const char* back : {"SC", "S\x1b", "Sx\x1b"}) {
-        test::FakeProgram g;
-        g.program.EntryTable = test::PrintFixtureEntries();
-        g.console.Type(back).Type("C");
-        PrintOut(g.program);
-        EXPECT_TRUE(g.console.keys.empty()) << back;
-        EXPECT_TRUE(g.console.jobTitles.empty()) << back;
-    }
 }
 
 TEST_F(PrintOutTest, FrequencyQuestionAsksForTheMinimumFirst) {
@@ -263,17 +280,6 @@ TEST_F(PrintOutTest, NoAtTheFrequencyConfirmationAsksForTheMinimumAgain) {
     EXPECT_EQ(g.console.printed.front(), "Minimum: 1300.0000");
 }
 
-TEST_F(PrintOutTest, EscAtAFrequencyQuestionGoesBackToTheMenu) {
-    for (const char* keys : {"\x1b", "Y\x1b"}) {
-        test::FakeProgram g;
-        g.program.EntryTable = test::PrintFixtureEntries();
-        g.console.Type("SF").Line("100").Line("200").Type(keys).Type("C");
-        PrintOut(g.program);
-        EXPECT_TRUE(g.console.keys.empty()) << keys;
-        EXPECT_TRUE(g.console.jobTitles.empty()) << keys;
-    }
-}
-
 TEST_F(PrintOutTest, DescriptionCriterionIsEchoedCentredInCapitals) {
     c.Type("SD");
     RunToQuestion();
@@ -332,25 +338,11 @@ TEST_F(PrintOutTest, DescriptionCriteriaAtTheEdges) {
     }
 }
 
-TEST_F(PrintOutTest, NoAtTheDescriptionConfirmationAsksAgainAndEscCancels) {
+TEST_F(PrintOutTest, NoAtTheDescriptionConfirmationAsksAgain) {
     c.Type("SD").Line("x").Type("N");
     RunToQuestion();
     for (int row : {3, 5}) EXPECT_EQ(c.Row(row), Blanks80);
     EXPECT_TRUE(TextIs(c.screen, 4, 11, "Description: "));
-
-    for (const char* script : {"SDx\r\x1b"
-                               "C",
-                               "SDx\rY\x1b"
-                               "C",
-                               "SDx\rNy\r\x1b"
-                               "C"}) {
-        test::FakeProgram g;
-        g.program.EntryTable = test::PrintFixtureEntries();
-        g.console.Type(script);
-        PrintOut(g.program);
-        EXPECT_TRUE(g.console.keys.empty()) << script;
-        EXPECT_TRUE(g.console.jobTitles.empty()) << script;
-    }
 }
 
 // A printer that fails `times` times on printed line `line` (0-based) of a print-out.
