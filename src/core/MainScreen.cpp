@@ -5,7 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace talvinor {
 
@@ -17,12 +19,21 @@ constexpr int HighlightRow = 15; // where a long list keeps its current entry
 constexpr int FrequencyWidth = 9;
 
 constexpr char Arrow(int code) { return static_cast<char>(code); }
-const std::string VerticalLine(1, Arrow(186));
+constexpr std::string_view VerticalLine = "\xBA";
+constexpr std::string_view PointsRight = "\x10";
+constexpr std::string_view PointsLeft = "\x11";
 
 void Write(Console& c, int fg, int bg, std::string_view text) {
     c.SetColours(fg, bg);
     c.WriteText(text);
 }
+
+void Write(Console& c, int fg, int bg, std::initializer_list<std::string_view> pieces) {
+    c.SetColours(fg, bg);
+    for (std::string_view piece : pieces) c.WriteText(piece);
+}
+
+std::string_view Description(const FrequencyEntry& e) { return {e.Description.data(), e.Description.size()}; }
 
 // Only a damaged file holds a frequency too wide for its column. Such a value is shown in
 // nine characters of scientific notation after the "%" that marks it, so that the digits
@@ -33,10 +44,11 @@ std::string FrequencyCell(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
                                 std::signbit(value) ? 1 : 2);
-    text.assign("%").append(buffer, result.ptr);
-    for (char& ch : text)
+    std::string shown(1, '%');
+    shown.append(buffer, result.ptr);
+    for (char& ch : shown)
         if (ch == 'e') ch = 'E';
-    return text;
+    return shown;
 }
 
 // A horizontal line of the box: its left end, the frequency column, the joint above or below
@@ -70,31 +82,28 @@ void KeyLegendRow(Console& c, int row, const KeyLabel (&keys)[4]) {
 
 void ShortListRows(Program& p) {
     Console& c = p.console;
-    c.SetColours(Colour::White, Colour::Blue);
     for (int i = 1; i <= p.EntryCount(); ++i) {
         const FrequencyEntry& e = p.EntryTable[static_cast<size_t>(i - 1)];
         c.SetCursor(8 + i, 12);
-        c.WriteText(" " + FrequencyCell(e.Frequency) + " ");
+        Write(c, Colour::White, Colour::Blue, {" ", FrequencyCell(e.Frequency), " "});
         c.SetCursor(8 + i, 24);
-        c.WriteText(" " + DescriptionText(e) + " ");
+        Write(c, Colour::White, Colour::Blue, {" ", Description(e), " "});
     }
     const FrequencyEntry& current = p.Current();
-    c.SetColours(Colour::Magenta, Colour::Cyan);
     c.SetCursor(8 + p.CurrentEntry, 12);
-    c.WriteText(Arrow(17) + FrequencyCell(current.Frequency) + " ");
+    Write(c, Colour::Magenta, Colour::Cyan, {PointsLeft, FrequencyCell(current.Frequency), " "});
     c.SetCursor(8 + p.CurrentEntry, 24);
-    c.WriteText(" " + DescriptionText(current) + Arrow(16));
+    Write(c, Colour::Magenta, Colour::Cyan, {" ", Description(current), PointsRight});
     c.SetColours(Colour::White, Colour::Blue, 0);
 }
 
 void EntryIndicator(Program& p) {
     Console& c = p.console;
     c.SetCursor(7, 51);
-    c.SetColours(Colour::White, Colour::Blue);
     if (p.CurrentEntry < 10000)
-        c.WriteText("Entry #" + PlainNumber(p.CurrentEntry) + "    ");
+        Write(c, Colour::White, Colour::Blue, {"Entry #", PlainNumber(p.CurrentEntry), "    "});
     else
-        c.WriteText("Entry # " + CountFormat(p.CurrentEntry));
+        Write(c, Colour::White, Colour::Blue, {"Entry # ", CountFormat(p.CurrentEntry)});
 }
 
 void LongListRows(Program& p) {
@@ -106,17 +115,17 @@ void LongListRows(Program& p) {
         const FrequencyEntry& e = p.EntryTable[static_cast<size_t>(index)];
         c.SetCursor(row, 11);
         if (row == HighlightRow) {
-            Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
-            Write(c, Colour::Magenta, Colour::Cyan, Arrow(16) + FrequencyCell(e.Frequency) + " ");
-            Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
-            Write(c, Colour::Magenta, Colour::Cyan, " " + DescriptionText(e) + Arrow(17));
+            Write(c, Colour::Yellow, Colour::Blue, {VerticalLine});
+            Write(c, Colour::Magenta, Colour::Cyan, {PointsRight, FrequencyCell(e.Frequency), " "});
+            Write(c, Colour::Yellow, Colour::Blue, {VerticalLine});
+            Write(c, Colour::Magenta, Colour::Cyan, {" ", Description(e), PointsLeft});
         } else {
-            Write(c, Colour::Yellow, Colour::Blue, VerticalLine + " ");
-            Write(c, Colour::White, Colour::Blue, FrequencyCell(e.Frequency));
-            Write(c, Colour::Yellow, Colour::Blue, " " + VerticalLine);
-            Write(c, Colour::White, Colour::Blue, " " + DescriptionText(e) + " ");
+            Write(c, Colour::Yellow, Colour::Blue, {VerticalLine, " "});
+            Write(c, Colour::White, Colour::Blue, {FrequencyCell(e.Frequency)});
+            Write(c, Colour::Yellow, Colour::Blue, {" ", VerticalLine});
+            Write(c, Colour::White, Colour::Blue, {" ", Description(e), " "});
         }
-        Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
+        Write(c, Colour::Yellow, Colour::Blue, {VerticalLine});
     }
 }
 
@@ -137,7 +146,8 @@ void DrawMainFrame(Program& program) {
     Console& c = program.console;
 
     c.SetCursor(1, 1);
-    Write(c, Colour::White, Colour::Brown, std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
+    const std::string blanks(36, ' ');
+    Write(c, Colour::White, Colour::Brown, {blanks, "TALVINOR", blanks});
 
     c.SetCursor(4, 1);
     Write(c, Colour::Brown, Colour::Blue, std::string(80, Arrow(223)));
@@ -145,7 +155,7 @@ void DrawMainFrame(Program& program) {
     c.SetCursor(5, CountLineColumn(program.EntryCount()));
     Write(c, Colour::White, Colour::Blue, "Use ");
     Write(c, Colour::Yellow, Colour::Blue, std::string{Arrow(24), Arrow(25)});
-    Write(c, Colour::White, Colour::Blue, " to scroll" + PlainNumber(program.EntryCount()) + "entries ");
+    Write(c, Colour::White, Colour::Blue, {" to scroll", PlainNumber(program.EntryCount()), "entries "});
 
     c.SetColours(Colour::Yellow, Colour::Blue);
     c.SetCursor(6, 11);
