@@ -407,7 +407,7 @@ bool TerminalConsole::CanRemapPalette() const {
     return renderer_.Mode() == ColourMode::TrueColour || renderer_.Mode() == ColourMode::TwoFiftySix;
 }
 
-std::string TerminalConsole::Execute(std::string_view commandLine) {
+std::string CarryOutCommand(std::string_view commandLine) {
     auto drive = BackupDrive(commandLine);
     if (!drive)
         return "This program can run only its back-up copy, not \"" + std::string(commandLine) + "\".\n";
@@ -415,6 +415,8 @@ std::string TerminalConsole::Execute(std::string_view commandLine) {
     if (files.empty()) return "No file matches TALVI*.DAT.\n";
     return RunMcopy(files, *drive);
 }
+
+std::string TerminalConsole::Execute(std::string_view commandLine) { return CarryOutCommand(commandLine); }
 
 bool TerminalConsole::Chain(std::string_view programName) {
     std::string name(programName);

@@ -64,6 +64,10 @@ private:
     char* stackTop_ = nullptr;
 };
 
+// The back-up copy "copy TALVI*.DAT A:" (or B:) of the current folder, by mtools and without
+// a shell; gives what the copy printed, as code page 437 text. Any other command is refused.
+std::string CarryOutCommand(std::string_view commandLine);
+
 // How the terminal shows colours, from TERM, COLORTERM and its terminfo entry (if it has one).
 ColourMode DetectColourMode(const char* term, const char* colorterm, bool haveEntry, int terminfoColours,
                             bool terminfoRgb);
