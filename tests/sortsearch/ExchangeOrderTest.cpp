@@ -138,7 +138,7 @@ TEST(ExchangeSort, FrequenciesAscendNumerically) {
                                          MakeEntry(0.53f, "c"), MakeEntry(27.185f, "d")};
     ExchangeSort(table, SortKey::Frequency);
     std::vector<float> frequencies;
-    for (const auto& entry : table) frequencies.push_back(entry.Frequency);
+    for (const auto& entry : table) frequencies.push_back(float{entry.Frequency});
     EXPECT_EQ(frequencies, (std::vector<float>{0.53f, 27.185f, 146.52f, 1300.0f}));
 }
 
@@ -148,9 +148,9 @@ TEST(ExchangeSort, NaNFrequenciesStayInTheirPlaces) {
     ExchangeSort(table, SortKey::Frequency);
     EXPECT_TRUE(std::isnan(table[1].Frequency));
     EXPECT_TRUE(std::isnan(table[4].Frequency));
-    EXPECT_EQ(table[0].Frequency, 1.0f);
-    EXPECT_EQ(table[2].Frequency, 2.0f);
-    EXPECT_EQ(table[3].Frequency, 3.0f);
+    EXPECT_EQ(float{table[0].Frequency}, 1.0f);
+    EXPECT_EQ(float{table[2].Frequency}, 2.0f);
+    EXPECT_EQ(float{table[3].Frequency}, 3.0f);
 }
 
 } // namespace

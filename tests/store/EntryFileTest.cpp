@@ -38,9 +38,9 @@ TEST(EntryFile, RecordsAreWrittenByteForByteAndReadBack) {
     WriteBytes(g.program.EntriesPath(), expected);
     ASSERT_FALSE(LoadEntries(g.program));
     ASSERT_EQ(g.program.EntryCount(), 2);
-    EXPECT_EQ(g.program.EntryTable[0].Frequency, 146.52f);
+    EXPECT_EQ(float{g.program.EntryTable[0].Frequency}, 146.52f);
     EXPECT_EQ(DescriptionText(g.program.EntryTable[0]), FortyTwo);
-    EXPECT_EQ(g.program.EntryTable[1].Frequency, 0.5f);
+    EXPECT_EQ(float{g.program.EntryTable[1].Frequency}, 0.5f);
     EXPECT_EQ(DescriptionText(g.program.EntryTable[1]), "Marine 16!" + std::string(32, ' '));
 }
 
