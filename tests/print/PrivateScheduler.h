@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -112,6 +113,8 @@ public:
         std::string files = (dir_ / "conf" / "cups-files.conf").string();
         pid_ = fork();
         if (pid_ == 0) {
+            // A test that dies takes its scheduler with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             int log = open((dir_ / "log" / "stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             if (log >= 0) dup2(log, 1), dup2(log, 2);
             execl(Daemon, Daemon, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
