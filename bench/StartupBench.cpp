@@ -2,6 +2,7 @@
 // main screen, and the memory the program holds with that list loaded.
 
 #include "console/FakeConsole.h"
+#include "console/Renderer.h"
 #include "core/MainScreen.h"
 #include "core/Program.h"
 #include "store/EntryFile.h"
@@ -49,35 +50,42 @@ double ResidentBytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// Reads the list; false, with the benchmark marked failed, when it does not come in whole.
+bool LoadedWhole(benchmark::State& state, Program& program) {
+    if (!LoadEntries(program) && program.EntryCount() == EntryLimit) return true;
+    state.SkipWithError("the list did not load");
+    return false;
+}
+
 void LoadFullList(benchmark::State& state) {
     ListFolder folder(EntryLimit);
     FakeConsole console;
     for (auto _ : state) {
         Program program(console, folder.path());
-        if (LoadEntries(program) || program.EntryCount() != EntryLimit) {
-            state.SkipWithError("the list did not load");
-            break;
-        }
+        if (!LoadedWhole(state, program)) break;
         benchmark::DoNotOptimize(program.EntryTable.data());
     }
 }
 BENCHMARK(LoadFullList)->Unit(benchmark::kMillisecond);
 
-// Start-up's own steps after the opening screen: the list read, then the main screen drawn.
+// Start-up's own steps after the opening screen, to the first frame written: the list read,
+// the main screen drawn, and every cell of it turned into terminal bytes.
 void FirstMainScreen(benchmark::State& state) {
     ListFolder folder(EntryLimit);
     FakeConsole console;
+    std::string frame;
     for (auto _ : state) {
         Program program(console, folder.path());
-        if (LoadEntries(program) || program.EntryCount() != EntryLimit) {
-            state.SkipWithError("the list did not load");
-            break;
-        }
+        if (!LoadedWhole(state, program)) break;
         program.CurrentEntry = 1;
         ShowMainScreen(program);
         DrawEntryList(program);
-        benchmark::DoNotOptimize(console.screen.At(15, 13));
+        Renderer renderer(ColourMode::TrueColour);
+        frame.clear();
+        renderer.Render(console.screen, console.CurrentPalette(), false, frame);
+        benchmark::DoNotOptimize(frame.data());
     }
+    state.counters["frame_bytes"] = static_cast<double>(frame.size());
 }
 BENCHMARK(FirstMainScreen)->Unit(benchmark::kMillisecond);
 
@@ -88,10 +96,7 @@ void ResidentWithFullList(benchmark::State& state) {
     FakeConsole console;
     Program program(console, folder.path());
     for (auto _ : state) {
-        if (LoadEntries(program)) {
-            state.SkipWithError("the list did not load");
-            break;
-        }
+        if (!LoadedWhole(state, program)) break;
         benchmark::DoNotOptimize(program.EntryTable.data());
     }
     state.counters["resident_MB"] = ResidentBytes() / (1024.0 * 1024.0);
