@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -182,6 +183,28 @@ struct Floppy {
     }
 };
 
+// Esc, Y and `drive` (in either case) on the main screen, then `key` at the disk prompt; the
+// program must end on the closing notice.
+::testing::AssertionResult BackUp(PtySession& s, const char* drive, const char* key) {
+    const std::string prompt = std::string("Put your back-up disk in drive ") + char(std::toupper(*drive)) +
+                               ", and press any key...";
+    s.Key("Esc");
+    if (!s.WaitForScreenContaining("make a back-up copy"))
+        return ::testing::AssertionFailure() << "no question";
+    s.Send("Y");
+    if (!s.WaitForText(5, 1, "Will you be using disk drive A or B?"))
+        return ::testing::AssertionFailure() << "no drive question:\n" << s.ScreenText();
+    s.Send(drive);
+    if (!s.WaitForText(7, 1, prompt))
+        return ::testing::AssertionFailure() << "no disk prompt:\n" << s.ScreenText();
+    s.Key(key);
+    auto status = s.WaitExit(20s);
+    if (status != 0) return ::testing::AssertionFailure() << "did not end well:\n" << s.ScreenText();
+    if (s.Cp437At(5, 5) != 0xC9)
+        return ::testing::AssertionFailure() << "no closing notice:\n" << s.ScreenText();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
     TempFolder folder;
     Floppy floppy;
@@ -189,15 +212,7 @@ TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
     WriteBytes(folder / "TALVI.DAT", file);
     auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
-    s->Key("Esc");
-    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy"));
-    s->Send("Y");
-    ASSERT_TRUE(s->WaitForText(5, 1, "Will you be using disk drive A or B?"));
-    s->Send("a");
-    ASSERT_TRUE(s->WaitForText(7, 1, "Put your back-up disk in drive A, and press any key..."));
-    s->Key("F5");
-    ASSERT_EQ(s->WaitExit(20s), 0);
-    EXPECT_EQ(s->Cp437At(5, 5), 0xC9);
+    ASSERT_TRUE(BackUp(*s, "a", "F5"));
 
     EXPECT_EQ(floppy.Read("TALVI.DAT"), file);
     EXPECT_EQ(floppy.Read("TALVINOR.DAT"), std::string(277, '\0') + "EGA");
@@ -208,15 +223,7 @@ TEST(SpineE2E, UnconfiguredDriveShowsTheCopyMessagesAndStillEnds) {
     Floppy floppy; // knows drive A: only
     auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
-    s->Key("Esc");
-    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy"));
-    s->Send("y");
-    ASSERT_TRUE(s->WaitForText(5, 1, "Will you be using"));
-    s->Send("b");
-    ASSERT_TRUE(s->WaitForText(7, 1, "Put your back-up disk in drive B"));
-    s->Send("x");
-    ASSERT_EQ(s->WaitExit(20s), 0);
-    EXPECT_EQ(s->Cp437At(5, 5), 0xC9);
+    ASSERT_TRUE(BackUp(*s, "b", "Space"));
     // The messages were on the screen from row 9 before it was cleared for the notice.
     EXPECT_NE(s->Output().find("Cannot initialize 'B:'"), std::string::npos);
     EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT").size(), 280u);
