@@ -6,43 +6,77 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace talvinor {
 
 namespace {
 
-// Counts over 0 .. size - 1, with prefix sums and "the k-th one" in O(log size).
-class Fenwick {
-public:
-    explicit Fenwick(int size) : tree_(static_cast<size_t>(size) + 1, 0) {}
+constexpr uint64_t EveryByte = 0x0101010101010101u;
 
-    // Every position holding 1, built in linear time: node i covers i & -i positions.
-    void FillOnes() {
-        for (size_t i = 1; i < tree_.size(); ++i) tree_[i] = static_cast<int>(i & (~i + 1));
-    }
-    void Add(int position, int amount) {
-        for (size_t i = static_cast<size_t>(position) + 1; i < tree_.size(); i += i & (~i + 1))
-            tree_[i] += amount;
-    }
-    // The sum over positions 0 .. end - 1.
-    int PrefixSum(int end) const {
-        int sum = 0;
-        for (size_t i = static_cast<size_t>(end); i > 0; i -= i & (~i + 1)) sum += tree_[i];
-        return sum;
-    }
-    // The position of the (k + 1)-th one, counting from position 0.
-    int FindOne(int k) const {
-        size_t at = 0;
-        for (size_t step = std::bit_floor(tree_.size() - 1); step > 0; step >>= 1) {
-            if (at + step < tree_.size() && tree_[at + step] <= k) {
-                at += step;
-                k -= tree_[at];
-            }
+// The bits set in each byte of x, byte by byte (a plain popcount is a library call on the
+// processors this is built for).
+uint64_t ByteCounts(uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
+
+int BitCount(uint64_t x) { return static_cast<int>((ByteCounts(x) * EveryByte) >> 56); }
+
+// The position of the (k + 1)-th set bit of x, k below BitCount(x), without a loop: the byte
+// that holds it from the running byte counts, then the bit from a table of bytes.
+int SelectBit(uint64_t x, int k) {
+    static constexpr auto InByte = [] {
+        std::array<std::array<uint8_t, 8>, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int bit = 0, seen = 0; bit < 8; ++bit)
+                if (byte >> bit & 1) table[byte][seen++] = static_cast<uint8_t>(bit);
+        return table;
+    }();
+    constexpr uint64_t High = 0x8080808080808080u;
+    const uint64_t running = ByteCounts(x) * EveryByte; // byte i: the bits in bytes 0 .. i
+    const uint64_t notPast = ((static_cast<uint64_t>(k) * EveryByte | High) - running) & High;
+    const int byte = static_cast<int>(((notPast >> 7) * EveryByte) >> 56);
+    const int before = byte == 0 ? 0 : static_cast<int>((running >> (8 * byte - 8)) & 0xFF);
+    return 8 * byte + InByte[(x >> (8 * byte)) & 0xFF][k - before];
+}
+
+// Slots 0 .. count - 1, all free at first; Take(k) occupies the (k + 1)-th free one and says
+// which it was. One bit a slot, and the free bits of each word in a Fenwick tree over a
+// power-of-two span of words, so that finding the word takes the same steps every time and
+// needs no branch on the data.
+class FreeSlots {
+public:
+    void Reset(int count) {
+        const auto c = static_cast<size_t>(count);
+        bits_.assign(c / 64 + 1, ~uint64_t{0});
+        bits_.back() = (uint64_t{1} << (c % 64)) - 1;
+        span_ = std::bit_ceil(bits_.size());
+        tree_.assign(span_ + 1, 0);
+        for (size_t w = 0; w < bits_.size(); ++w) tree_[w + 1] = BitCount(bits_[w]);
+        for (size_t i = 1; i <= span_; ++i) { // each node passes its sum on to its parent
+            const size_t parent = i + (i & (~i + 1));
+            if (parent <= span_) tree_[parent] += tree_[i];
         }
-        return static_cast<int>(at);
+    }
+    int Take(int k) {
+        size_t word = 0;
+        for (size_t step = span_ / 2; step > 0; step >>= 1) {
+            const int count = tree_[word + step];
+            const bool past = count <= k;
+            word = past ? word + step : word;
+            k = past ? k - count : k;
+        }
+        for (size_t i = word + 1; i <= span_; i += i & (~i + 1)) --tree_[i];
+        const int bit = SelectBit(bits_[word], k);
+        bits_[word] &= ~(uint64_t{1} << bit);
+        return static_cast<int>(64 * word) + bit;
     }
 
 private:
+    std::vector<uint64_t> bits_;
+    size_t span_ = 1;
     std::vector<int> tree_;
 };
 
@@ -52,160 +86,291 @@ private:
 // from the insertion points taken in reverse, each entry taking the free slot that the
 // entries inserted after it left at its place.
 void LayOutClass(std::span<const int> members, std::span<const int> rotation, std::span<int> out,
-                 std::vector<int>& insertAt, std::vector<int>& ring) {
+                 std::vector<int>& insertAt, std::vector<int>& ring, FreeSlots& free) {
     const int c = static_cast<int>(members.size());
     insertAt.resize(members.size());
     ring.resize(members.size());
     int start = 0;
     for (int j = 1; j <= c; ++j) {
         insertAt[j - 1] = start;
-        start = (start + 1 + rotation[j - 1]) % j;
+        start += 1 + rotation[j - 1];
+        if (start >= j) start -= j; // rotation[j - 1] < j
     }
-    Fenwick free(c);
-    free.FillOnes();
-    for (int j = c; j >= 1; --j) {
-        const int slot = free.FindOne(insertAt[j - 1]);
-        ring[slot] = members[j - 1];
-        free.Add(slot, -1);
+    free.Reset(c);
+    for (int j = c; j >= 1; --j) ring[free.Take(insertAt[j - 1])] = members[j - 1];
+    std::copy(ring.begin() + start, ring.end(), out.begin());
+    std::copy(ring.begin(), ring.begin() + start, out.begin() + (c - start));
+}
+
+// Which table positions have been counted, and how many of them lie before a position: one
+// bit a position, and the counts of the 64-bit words in a Fenwick tree small enough to stay in
+// the nearest cache. Counted positions reach the tree only when a count is asked for: one by
+// one when they are few, by rebuilding the tree from the bits when they are many.
+class PositionCounter {
+public:
+    explicit PositionCounter(int positions)
+        : bits_(static_cast<size_t>(positions) / 64 + 1, 0), tree_(bits_.size() + 1, 0) {}
+    void Insert(int p) {
+        bits_[static_cast<size_t>(p) / 64] |= uint64_t{1} << (p % 64);
+        pending_.push_back(p / 64);
     }
-    for (int t = 0; t < c; ++t) out[t] = ring[(start + t) % c];
+    int CountBefore(int p) {
+        if (!pending_.empty()) Flush();
+        const auto word = static_cast<size_t>(p) / 64;
+        int sum = BitCount(bits_[word] & ((uint64_t{1} << (p % 64)) - 1));
+        for (size_t i = word; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        return sum;
+    }
+
+private:
+    void Flush() {
+        if (pending_.size() * static_cast<size_t>(std::bit_width(bits_.size())) < bits_.size()) {
+            for (int word : pending_)
+                for (size_t i = static_cast<size_t>(word) + 1; i < tree_.size(); i += i & (~i + 1))
+                    ++tree_[i];
+        } else {
+            for (size_t w = 0; w < bits_.size(); ++w) tree_[w + 1] = BitCount(bits_[w]);
+            for (size_t i = 1; i < tree_.size(); ++i) {
+                const size_t parent = i + (i & (~i + 1));
+                if (parent < tree_.size()) tree_[parent] += tree_[i];
+            }
+        }
+        pending_.clear();
+    }
+
+    std::vector<uint64_t> bits_;
+    std::vector<int> tree_; // node i + 1 for word i
+    std::vector<int> pending_;
+};
+
+// The entries in ascending key order, table order inside each class of equal keys; the
+// Unordered entries are left out. classEnd[r] is where the r-th class ends in `sorted`.
+struct KeyClasses {
+    std::vector<int> sorted;
+    std::vector<int> classEnd;
+};
+
+// Reorders each class of `classes.sorted` as the exchange procedure leaves it, and gives the
+// whole order of a table of `n` entries.
+std::vector<int> OrderOfClasses(KeyClasses classes, int n) {
+    std::vector<int>& sorted = classes.sorted;
+    const std::vector<int>& classEnd = classes.classEnd;
+    bool repeats = false;
+    for (size_t r = 0; r < classEnd.size() && !repeats; ++r)
+        repeats = classEnd[r] - (r == 0 ? 0 : classEnd[r - 1]) > 1;
+
+    if (repeats) {
+        // Classes in ascending order: when a class is reached, exactly the smaller keys have
+        // been counted.
+        PositionCounter smaller(n);
+        std::vector<int> before, rotation, members, insertAt, ring;
+        FreeSlots free;
+        for (size_t r = 0; r < classEnd.size(); ++r) {
+            const int first = r == 0 ? 0 : classEnd[r - 1], c = classEnd[r] - first;
+            std::span<int> out(sorted.data() + first, static_cast<size_t>(c));
+            if (c > 1) {
+                before.resize(out.size());
+                for (size_t j = 0; j < out.size(); ++j) before[j] = smaller.CountBefore(out[j]);
+                // g_j: the smaller keys between member j and the next, or the end of the table.
+                rotation.resize(out.size());
+                bool turns = false;
+                for (int j = 1; j <= c; ++j) {
+                    const int upToNext = j < c ? before[j] : first;
+                    const int g = upToNext - before[j - 1];
+                    rotation[j - 1] = g < j ? g : g % j;
+                    turns = turns || rotation[j - 1] != 0;
+                }
+                if (turns) { // otherwise the class keeps its table order
+                    members.assign(out.begin(), out.end());
+                    LayOutClass(members, rotation, out, insertAt, ring, free);
+                }
+            }
+            for (int p : out) smaller.Insert(p);
+        }
+    }
+
+    if (static_cast<int>(sorted.size()) == n) return std::move(sorted);
+    // Unordered entries keep their places; the others fill the remaining ones in order.
+    std::vector<bool> placed(static_cast<size_t>(n), false);
+    for (int p : sorted) placed[p] = true;
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int p = 0, k = 0; p < n; ++p) order[p] = placed[p] ? sorted[k++] : p;
+    return order;
+}
+
+// Sorts the entries named in `index` by key[entry], one byte at a time from the lowest, so
+// that equal keys keep the order they come in. Only the bytes in which the keys differ (the
+// bits set in `differ`) are sorted on: not the unused high half of a frequency, nor the
+// blanks that end most descriptions.
+void RadixSort(std::span<int> index, const uint64_t* key, uint64_t differ, std::vector<int>& scratch) {
+    const size_t n = index.size();
+    if (n < 48) {
+        for (size_t i = 1; i < n; ++i) {
+            const int moving = index[i];
+            size_t j = i;
+            for (; j > 0 && key[index[j - 1]] > key[moving]; --j) index[j] = index[j - 1];
+            index[j] = moving;
+        }
+        return;
+    }
+    std::array<size_t, 8> shifts;
+    size_t passes = 0;
+    for (size_t b = 0; b < 8; ++b)
+        if ((differ >> (8 * b)) & 0xFF) shifts[passes++] = 8 * b;
+    std::array<std::array<int, 256>, 8> count;
+    for (size_t p = 0; p < passes; ++p) count[p].fill(0);
+    for (int entry : index)
+        for (size_t p = 0; p < passes; ++p) ++count[p][(key[entry] >> shifts[p]) & 0xFF];
+    scratch.resize(n);
+    int* from = index.data();
+    int* to = scratch.data();
+    for (size_t p = 0; p < passes; ++p) {
+        auto& slots = count[p];
+        int sum = 0;
+        for (int& slot : slots) sum += std::exchange(slot, sum);
+        for (size_t i = 0; i < n; ++i) to[slots[(key[from[i]] >> shifts[p]) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != index.data()) std::copy(from, from + n, index.data());
+}
+
+// Sorts `index` by word w of the keys, then each run that agrees on it by word w + 1, and so
+// on; a run that agrees on every word is one class. `key` holds word w of each entry.
+// Gives each entry of the run its word w; the bits in which the words differ.
+template <typename WordOf>
+uint64_t LoadWords(std::span<const int> run, size_t w, std::vector<uint64_t>& key, const WordOf& wordOf) {
+    const uint64_t first = wordOf(run[0], w);
+    uint64_t differ = 0;
+    for (int entry : run) {
+        key[entry] = wordOf(entry, w);
+        differ |= key[entry] ^ first;
+    }
+    return differ;
+}
+
+// Sorts a run of entries that agree on the words before w by word w, then each run that
+// agrees on that word by the next, and so on; a run that agrees on every word is one class.
+template <typename WordOf>
+void ClassifyRun(std::span<int> run, size_t w, size_t words, std::vector<uint64_t>& key, const WordOf& wordOf,
+                 KeyClasses& classes, std::vector<int>& scratch) {
+    const int offset = static_cast<int>(run.data() - classes.sorted.data());
+    uint64_t differ = LoadWords(run, w, key, wordOf);
+    while (differ == 0) { // a whole run of blanks, or of one key, costs one look a word
+        if (w + 1 == words) {
+            classes.classEnd.push_back(offset + static_cast<int>(run.size()));
+            return;
+        }
+        differ = LoadWords(run, ++w, key, wordOf);
+    }
+    RadixSort(run, key.data(), differ, scratch);
+    for (size_t first = 0; first < run.size();) {
+        size_t end = first + 1;
+        while (end < run.size() && key[run[end]] == key[run[first]]) ++end;
+        if (end - first == 1 || w + 1 == words)
+            classes.classEnd.push_back(offset + static_cast<int>(end));
+        else
+            ClassifyRun(run.subspan(first, end - first), w + 1, words, key, wordOf, classes, scratch);
+        first = end;
+    }
+}
+
+template <typename WordOf>
+KeyClasses Classify(std::vector<int> entries, size_t tableSize, size_t words, const WordOf& wordOf) {
+    KeyClasses classes{std::move(entries), {}};
+    if (classes.sorted.empty()) return classes;
+    std::vector<uint64_t> key(tableSize);
+    std::vector<int> scratch;
+    ClassifyRun(std::span<int>(classes.sorted), 0, words, key, wordOf, classes, scratch);
+    return classes;
+}
+
+// The frequency as an unsigned number that orders as the single does.
+uint64_t FrequencyOrderBits(float value) {
+    if (value == 0.0f) value = 0.0f; // -0 and 0 are one key
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+KeyClasses FrequencyClasses(std::span<const FrequencyEntry> table) {
+    std::vector<int> entries;
+    entries.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!std::isnan(table[i].Frequency)) entries.push_back(static_cast<int>(i));
+    return Classify(std::move(entries), table.size(), 1, [&](int entry, size_t) {
+        return FrequencyOrderBits(table[static_cast<size_t>(entry)].Frequency);
+    });
+}
+
+// Eight bytes with a-z turned into A-Z and every other byte, those above 127 included, left
+// alone: 0x20 off each byte whose top bit is clear and whose low seven bits lie in 'a' .. 'z'.
+uint64_t FoldCase(uint64_t bytes) {
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    const uint64_t low7 = bytes & (0x7F * Ones);
+    const uint64_t fromA = low7 + (0x80 - 'a') * Ones;     // top bit set: at least 'a'
+    const uint64_t pastZ = low7 + (0x80 - 'z' - 1) * Ones; // top bit set: beyond 'z'
+    const uint64_t lower = fromA & ~pastZ & ~bytes & (0x80 * Ones);
+    return bytes - (lower >> 2);
+}
+
+// Bytes 8w .. 8w + 7 of the description, folded, big-endian so that comparing words compares
+// the bytes as unsigned; the last word is bytes 40 and 41 followed by zeros.
+uint64_t DescriptionWord(const FrequencyEntry& entry, size_t w) {
+    uint64_t word = 0;
+    const size_t length = std::min<size_t>(8, DescriptionLength - 8 * w);
+    std::memcpy(&word, entry.Description.data() + 8 * w, length);
+    return __builtin_bswap64(FoldCase(word));
+}
+
+KeyClasses DescriptionClasses(std::span<const FrequencyEntry> table) {
+    std::vector<int> entries(table.size());
+    for (size_t i = 0; i < table.size(); ++i) entries[i] = static_cast<int>(i);
+    return Classify(std::move(entries), table.size(), (DescriptionLength + 7) / 8, [&](int entry, size_t w) {
+        return DescriptionWord(table[static_cast<size_t>(entry)], w);
+    });
 }
 
 } // namespace
 
 std::vector<int> ExchangeOrderOfRanks(std::span<const int> rank) {
     const int n = static_cast<int>(rank.size());
-    std::vector<int> order(rank.size());
-    // Unordered entries never move; the procedure treats the rest as if they stood alone.
-    std::vector<int> live;
-    live.reserve(rank.size());
-    for (int p = 0; p < n; ++p) {
-        if (rank[p] == Unordered)
-            order[p] = p;
-        else
-            live.push_back(p);
-    }
-
-    // classStart[r]: how many live entries have a key below r, which is also where class r
-    // begins in the sorted table. smallerBefore[p]: smaller keys ahead of entry p.
-    std::vector<int> classStart(rank.size() + 1, 0);
-    std::vector<int> smallerBefore(rank.size(), 0);
-    Fenwick seen(n);
-    for (int p : live) {
-        smallerBefore[p] = seen.PrefixSum(rank[p]);
-        seen.Add(rank[p], 1);
-        ++classStart[rank[p] + 1];
-    }
-    for (int r = 0; r < n; ++r) classStart[r + 1] += classStart[r];
-
-    std::vector<int> byKey(live.size()); // grouped by key, table order inside each class
-    {
-        std::vector<int> next(classStart.begin(), classStart.end() - 1);
-        for (int p : live) byKey[next[rank[p]]++] = p;
-    }
-
-    std::vector<int> sorted(live.size());
-    std::vector<int> rotation, insertAt, ring;
-    for (int r = 0; r < n; ++r) {
-        const int first = classStart[r], end = classStart[r + 1];
-        if (first == end) continue;
-        const int c = end - first;
-        rotation.resize(static_cast<size_t>(c));
-        bool turns = false;
-        for (int j = 1; j <= c; ++j) {
-            const int here = byKey[first + j - 1];
-            const int smallerUpToNext = j < c ? smallerBefore[byKey[first + j]] : first;
-            rotation[j - 1] = (smallerUpToNext - smallerBefore[here]) % j;
-            turns = turns || rotation[j - 1] != 0;
-        }
-        std::span<const int> members(byKey.data() + first, static_cast<size_t>(c));
-        std::span<int> out(sorted.data() + first, static_cast<size_t>(c));
-        if (turns)
-            LayOutClass(members, rotation, out, insertAt, ring);
-        else
-            std::copy(members.begin(), members.end(), out.begin());
-    }
-
-    for (size_t k = 0; k < live.size(); ++k) order[live[k]] = sorted[k];
-    return order;
-}
-
-namespace {
-
-// The frequency as an unsigned number that orders as the single does.
-uint32_t FrequencyOrderBits(float value) {
-    if (value == 0.0f) value = 0.0f; // -0 and 0 are one key
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-
-std::vector<int> FrequencyRanks(std::span<const FrequencyEntry> table) {
-    std::vector<uint64_t> keyed; // order bits above, index below
-    keyed.reserve(table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (std::isnan(table[i].Frequency)) continue;
-        keyed.push_back(uint64_t{FrequencyOrderBits(table[i].Frequency)} << 32 | i);
-    }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> rank(table.size(), Unordered);
-    int r = -1;
-    for (size_t k = 0; k < keyed.size(); ++k) {
-        if (k == 0 || keyed[k] >> 32 != keyed[k - 1] >> 32) ++r;
-        rank[static_cast<uint32_t>(keyed[k])] = r;
-    }
-    return rank;
-}
-
-// The 42 bytes of a description, a-z as A-Z, packed big-endian so that comparing the words in
-// turn compares the bytes as unsigned characters.
-using FoldedDescription = std::array<uint64_t, 6>;
-
-FoldedDescription FoldDescription(const FrequencyEntry& entry) {
-    std::array<unsigned char, 48> bytes{};
-    for (int i = 0; i < DescriptionLength; ++i) {
-        auto ch = static_cast<unsigned char>(entry.Description[static_cast<size_t>(i)]);
-        bytes[static_cast<size_t>(i)] = ch >= 'a' && ch <= 'z' ? static_cast<unsigned char>(ch - 32) : ch;
-    }
-    FoldedDescription words{};
-    for (size_t w = 0; w < words.size(); ++w) {
-        uint64_t word = 0;
-        for (size_t b = 0; b < 8; ++b) word = word << 8 | bytes[w * 8 + b];
-        words[w] = word;
-    }
-    return words;
-}
-
-std::vector<int> DescriptionRanks(std::span<const FrequencyEntry> table) {
-    std::vector<FoldedDescription> folded(table.size());
-    for (size_t i = 0; i < table.size(); ++i) folded[i] = FoldDescription(table[i]);
-    std::vector<int> index(table.size());
-    for (size_t i = 0; i < table.size(); ++i) index[i] = static_cast<int>(i);
-    std::sort(index.begin(), index.end(), [&](int a, int b) { return folded[a] < folded[b]; });
-    std::vector<int> rank(table.size());
-    int r = -1;
-    for (size_t k = 0; k < index.size(); ++k) {
-        if (k == 0 || folded[index[k]] != folded[index[k - 1]]) ++r;
-        rank[index[k]] = r;
-    }
-    return rank;
-}
-
-} // namespace
-
-std::vector<int> KeyRanks(std::span<const FrequencyEntry> table, SortKey key) {
-    return key == SortKey::Frequency ? FrequencyRanks(table) : DescriptionRanks(table);
+    int ranks = 0;
+    for (int r : rank) ranks = std::max(ranks, r + 1);
+    // A counting sort by rank keeps table order inside each class.
+    KeyClasses classes;
+    classes.classEnd.assign(static_cast<size_t>(ranks), 0);
+    for (int r : rank)
+        if (r != Unordered) ++classes.classEnd[r];
+    for (int r = 0, sum = 0; r < ranks; ++r) sum += std::exchange(classes.classEnd[r], sum);
+    int live = 0;
+    for (int r : rank) live += r != Unordered;
+    classes.sorted.resize(static_cast<size_t>(live));
+    for (int p = 0; p < n; ++p)
+        if (rank[p] != Unordered) classes.sorted[classes.classEnd[rank[p]]++] = p;
+    // A rank that no entry holds is an empty class, which changes nothing.
+    return OrderOfClasses(std::move(classes), n);
 }
 
 std::vector<int> ExchangeOrder(std::span<const FrequencyEntry> table, SortKey key) {
-    return ExchangeOrderOfRanks(KeyRanks(table, key));
+    KeyClasses classes = key == SortKey::Frequency ? FrequencyClasses(table) : DescriptionClasses(table);
+    return OrderOfClasses(std::move(classes), static_cast<int>(table.size()));
 }
 
 void ExchangeSort(std::vector<FrequencyEntry>& table, SortKey key) {
-    const std::vector<int> order = ExchangeOrder(table, key);
-    std::vector<FrequencyEntry> sorted;
-    sorted.reserve(table.size());
-    for (int from : order) sorted.push_back(table[static_cast<size_t>(from)]);
-    table = std::move(sorted);
+    std::vector<int> order = ExchangeOrder(table, key);
+    // In place, one cycle of the permutation at a time; a place done is marked by -1.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] < 0) continue;
+        const FrequencyEntry first = table[start];
+        size_t place = start;
+        while (static_cast<size_t>(order[place]) != start) {
+            const auto from = static_cast<size_t>(order[place]);
+            table[place] = table[from];
+            order[place] = -1;
+            place = from;
+        }
+        table[place] = first;
+        order[place] = -1;
+    }
 }
 
 } // namespace talvinor

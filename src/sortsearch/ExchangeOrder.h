@@ -28,10 +28,9 @@ constexpr int Unordered = -1;
 // 0-based index of the entry that ends there.
 std::vector<int> ExchangeOrderOfRanks(std::span<const int> rank);
 
-// The key of each entry as such a rank: the single-precision value (-0 equals 0, NaN is
-// Unordered), or all 42 bytes of the description with a-z taken as A-Z, as unsigned bytes.
-std::vector<int> KeyRanks(std::span<const FrequencyEntry> table, SortKey key);
-
+// The same for the entries of a table by one of their keys: the single-precision frequency
+// (-0 equals 0; a NaN compares false with everything and never moves), or all 42 bytes of
+// the description with a-z taken as A-Z, compared as unsigned bytes.
 std::vector<int> ExchangeOrder(std::span<const FrequencyEntry> table, SortKey key);
 
 // Puts the table into the order of the exchange sort.
