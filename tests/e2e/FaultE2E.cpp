@@ -295,6 +295,24 @@ TEST(FaultE2E, AHangUpOrStopInTheMiddleOfASessionSavesWhatWasTyped) {
     }
 }
 
+TEST(FaultE2E, ACrashPutsTheTerminalBackAndEndsByItsSignal) {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        SCOPED_TRACE(signal);
+        TempFolder folder;
+        WriteBytes(folder / "TALVI.DAT", Fixture(2));
+        auto s = Start(folder.path());
+        ASSERT_TRUE(ReachMainScreen(*s));
+        ASSERT_FALSE(s->CursorVisible());
+        const size_t before = s->Output().size();
+
+        s->Signal(signal);
+        EXPECT_EQ(s->WaitExit(10s), 128 + signal);
+        EXPECT_TRUE(s->CursorVisible());
+        EXPECT_NE(s->Output().find("\x1b[0m", before), std::string::npos); // colours reset
+        EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Fixture(2));
+    }
+}
+
 TEST(FaultE2E, AKillDuringTheSaveOfAFullListLeavesTheOldFileOrTheNewNeverAMix) {
     // 37,500 entries from the highest frequency down: sorting by frequency reverses them.
     constexpr int Count = 37500;

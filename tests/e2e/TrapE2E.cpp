@@ -5,6 +5,7 @@
 #include "support/PtySession.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -138,6 +139,18 @@ TEST(TrapE2E, EnterWithInstructShowsItsFirstPageAndEscBringsTheOpeningScreenBack
     s->Send("n");
     EXPECT_EQ(s->WaitExit(10s), 0);
     EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 280u);
+}
+
+TEST(TrapE2E, TheInstructionsEndOnAStopRequestWithTheTerminalPutBack) {
+    TempFolder folder;
+    auto s = Start(folder.path());
+    ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
+    s->Key("Enter");
+    ASSERT_TRUE(s->WaitForScreenContaining("Page 1 of", 10s)) << s->ScreenText();
+    s->Signal(SIGTERM);
+    EXPECT_EQ(s->WaitExit(10s), 128 + SIGTERM);
+    EXPECT_TRUE(s->CursorVisible());
+    EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u);
 }
 
 TEST(TrapE2E, AColourlessTerminalGetsTheMessageAndNothingIsWritten) {
