@@ -2,82 +2,117 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 
 namespace talvinor {
 
 namespace {
 
-constexpr size_t SignificantDigits = 7;
+constexpr int SignificantDigits = 7;
 
 struct Decimal {
-    std::string digits; // the first not 0, the last not 0
-    int exponent = 0;   // the value is d.ddd x 10^exponent
+    std::array<char, 12> digits{}; // the first not 0, the last not 0
+    int count = 0;
+    int exponent = 0; // the value is d.ddd x 10^exponent
 };
 
 // Starts from the shortest text that reads back as the same single, so that a typed 1234.56
 // (held as 1234.56005859375) keeps its digits, and rounds that text half up.
 Decimal SevenDigits(float magnitude) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
-
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     Decimal d;
-    for (char c : text.substr(0, e))
-        if (c != '.') d.digits += c;
-    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    const char* at = buffer;
+    for (; *at != 'e'; ++at)
+        if (*at != '.') d.digits[static_cast<size_t>(d.count++)] = *at; // at most nine digits
+    std::from_chars(at + (at[1] == '+' ? 2 : 1), result.ptr, d.exponent);
 
-    if (d.digits.size() > SignificantDigits) {
+    if (d.count > SignificantDigits) {
         bool carry = d.digits[SignificantDigits] >= '5';
-        d.digits.resize(SignificantDigits);
-        for (size_t i = d.digits.size(); carry && i-- > 0;) {
+        d.count = SignificantDigits;
+        for (int i = d.count; carry && i-- > 0;) {
             carry = d.digits[i] == '9';
             d.digits[i] = carry ? '0' : static_cast<char>(d.digits[i] + 1);
         }
         if (carry) { // 9999999|5 became 10000000
-            d.digits.insert(0, 1, '1');
-            d.digits.pop_back();
+            d.digits[0] = '1';
             ++d.exponent;
         }
     }
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    while (d.count > 1 && d.digits[static_cast<size_t>(d.count - 1)] == '0') --d.count;
     return d;
 }
 
-std::string ExponentForm(const Decimal& d) {
-    std::string text(1, d.digits[0]);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    const int size = std::abs(d.exponent);
-    text += d.exponent < 0 ? "E-" : "E+";
-    if (size < 10) text += '0';
-    return text + std::to_string(size);
+class TextBuilder {
+public:
+    explicit TextBuilder(ShortText& text) : text_(text) {}
+    void Put(char c) { text_.chars[text_.size++] = c; }
+    void Put(const char* first, int count) {
+        for (int i = 0; i < count; ++i) Put(first[i]);
+    }
+    void Zeros(int count) {
+        for (int i = 0; i < count; ++i) Put('0');
+    }
+
+private:
+    ShortText& text_;
+};
+
+void ExponentForm(const Decimal& d, TextBuilder& out) {
+    out.Put(d.digits[0]);
+    if (d.count > 1) {
+        out.Put('.');
+        out.Put(d.digits.data() + 1, d.count - 1);
+    }
+    out.Put('E');
+    out.Put(d.exponent < 0 ? '-' : '+');
+    const int size = std::abs(d.exponent); // at most 45
+    out.Put(static_cast<char>('0' + size / 10));
+    out.Put(static_cast<char>('0' + size % 10));
 }
 
-std::string PlainForm(const Decimal& d) {
+void PlainForm(const Decimal& d, TextBuilder& out) {
     const int integerDigits = d.exponent + 1; // 0 or less below 1
-    const int count = static_cast<int>(d.digits.size());
-    if (integerDigits <= 0) return "." + std::string(static_cast<size_t>(-integerDigits), '0') + d.digits;
-    if (count <= integerDigits)
-        return d.digits + std::string(static_cast<size_t>(integerDigits - count), '0');
-    return d.digits.substr(0, static_cast<size_t>(integerDigits)) + "." +
-           d.digits.substr(static_cast<size_t>(integerDigits));
+    if (integerDigits <= 0) {
+        out.Put('.');
+        out.Zeros(-integerDigits);
+        out.Put(d.digits.data(), d.count);
+    } else if (d.count <= integerDigits) {
+        out.Put(d.digits.data(), d.count);
+        out.Zeros(integerDigits - d.count);
+    } else {
+        out.Put(d.digits.data(), integerDigits);
+        out.Put('.');
+        out.Put(d.digits.data() + integerDigits, d.count - integerDigits);
+    }
 }
 
 } // namespace
 
-std::string FrequencyText(float value) {
+ShortText FrequencyShortText(float value) {
+    ShortText text;
+    TextBuilder out(text);
     // Only a damaged file holds these; no typed frequency can match them.
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
-    if (value == 0) return "0";
-
-    const Decimal d = SevenDigits(std::fabs(value));
-    const int integerDigits = d.exponent + 1;
-    const int lastDigitAfterPoint = static_cast<int>(d.digits.size()) - integerDigits;
-    const bool exponent = lastDigitAfterPoint > 7 || integerDigits > 7;
-    return (value < 0 ? "-" : "") + (exponent ? ExponentForm(d) : PlainForm(d));
+    if (std::isnan(value)) {
+        out.Put("NaN", 3);
+    } else if (std::isinf(value)) {
+        if (value < 0) out.Put('-');
+        out.Put("Inf", 3);
+    } else if (value == 0) {
+        out.Put('0');
+    } else {
+        const Decimal d = SevenDigits(std::fabs(value));
+        const int integerDigits = d.exponent + 1;
+        const int lastDigitAfterPoint = d.count - integerDigits;
+        if (value < 0) out.Put('-');
+        if (lastDigitAfterPoint > 7 || integerDigits > 7)
+            ExponentForm(d, out);
+        else
+            PlainForm(d, out);
+    }
+    return text;
 }
+
+std::string FrequencyText(float value) { return std::string(FrequencyShortText(value).View()); }
 
 } // namespace talvinor

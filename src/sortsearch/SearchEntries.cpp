@@ -36,7 +36,7 @@ bool SearchByFrequency(Program& program) {
     const float value = ToSingle(FrequencyValue(typed));
 
     for (int i = 1; i <= program.EntryCount(); ++i) {
-        if (FrequencyText(program.EntryTable[i - 1].Frequency).starts_with(typed)) {
+        if (FrequencyShortText(program.EntryTable[i - 1].Frequency).View().starts_with(typed)) {
             program.CurrentEntry = i;
             return false;
         }
