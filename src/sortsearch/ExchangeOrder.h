@@ -11,6 +11,7 @@
 // x_(j+1) (after x_c for j = c), the class comes out as: Q empty; for j = 1 .. c append x_j to Q
 // and rotate Q left by g_j mod j.
 
+#include "sortsearch/KeyClasses.h"
 #include "store/FrequencyEntry.h"
 
 #include <span>
@@ -19,9 +20,6 @@
 namespace talvinor {
 
 enum class SortKey { Frequency, Description };
-
-// A key that compares false with every other (a NaN frequency): the procedure never moves it.
-constexpr int Unordered = -1;
 
 // `rank` holds each entry's key as a number in [0, rank.size()) that orders as the keys do,
 // equal keys equal numbers, or Unordered. Gives, for each place of the sorted table, the
