@@ -88,6 +88,13 @@ private:
 void LayOutClass(std::span<const int> members, std::span<const int> rotation, std::span<int> out,
                  std::vector<int>& insertAt, std::vector<int>& ring, FreeSlots& free) {
     const int c = static_cast<int>(members.size());
+    if (c <= 32) { // a few moves cost less than setting up the slots
+        for (int j = 1; j <= c; ++j) {
+            out[j - 1] = members[j - 1];
+            std::rotate(out.begin(), out.begin() + rotation[j - 1], out.begin() + j);
+        }
+        return;
+    }
     insertAt.resize(members.size());
     ring.resize(members.size());
     int start = 0;

@@ -116,10 +116,15 @@ uint64_t FoldCase(uint64_t bytes) {
 
 // Bytes 8w .. 8w + 7 of the description, folded, big-endian so that comparing words compares
 // the bytes as unsigned; the last word is bytes 40 and 41 followed by zeros.
-uint64_t DescriptionWord(const FrequencyEntry& entry, size_t w) {
+inline uint64_t DescriptionWord(const FrequencyEntry& entry, size_t w) {
+    constexpr size_t LastWord = DescriptionLength / 8;
+    const char* bytes = entry.Description.data() + 8 * w;
     uint64_t word = 0;
-    const size_t length = std::min<size_t>(8, DescriptionLength - 8 * w);
-    std::memcpy(&word, entry.Description.data() + 8 * w, length);
+    // Copies of a fixed length, which the compiler turns into single loads.
+    if (w < LastWord)
+        std::memcpy(&word, bytes, 8);
+    else
+        std::memcpy(&word, bytes, DescriptionLength % 8);
     return __builtin_bswap64(FoldCase(word));
 }
 
