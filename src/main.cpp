@@ -4,6 +4,7 @@
 #include "core/Program.h"
 #include "core/Startup.h"
 #include "core/StopSignals.h"
+#include "store/AtomicFile.h"
 
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@ int main() {
         std::fprintf(stderr, "%s\n", whyNot.c_str());
         return 1;
     }
+    RemoveLeftoverSaves(".");
     InstallCrashHandlers(RestoreTerminal);
     InstallStopSignals();
     TerminalConsole console;

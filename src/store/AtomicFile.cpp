@@ -14,6 +14,7 @@ namespace {
 // Starts with a dot and does not end in .DAT, so the back-up copy of TALVI*.DAT never takes
 // a half-written save along.
 constexpr const char* TemporaryPattern = ".talvinor-save-XXXXXX";
+constexpr std::string_view TemporaryPrefix = ".talvinor-save-";
 
 FileError ErrorFor(const std::filesystem::path& file, std::string reason) {
     return FileError{file.filename().string(), std::move(reason)};
@@ -155,6 +156,16 @@ std::optional<FileError> ReadOrCreate(const std::filesystem::path& file,
         done += static_cast<size_t>(n);
     }
     return std::nullopt;
+}
+
+void RemoveLeftoverSaves(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = item.path().filename().string();
+        if (name.size() == TemporaryPrefix.size() + 6 && name.starts_with(TemporaryPrefix) &&
+            item.is_regular_file(ignored))
+            std::filesystem::remove(item.path(), ignored);
+    }
 }
 
 } // namespace talvinor

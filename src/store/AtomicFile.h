@@ -23,6 +23,10 @@ std::optional<FileError> ReplaceFile(const std::filesystem::path& file, std::str
 // Removes `file`; a missing file is no error. A file marked read-only is refused.
 std::optional<FileError> RemoveFile(const std::filesystem::path& file);
 
+// Removes what saves cut short by a kill left in `folder`. Only the copy of the program that
+// holds the folder's lock may call it: another copy's save could be under way.
+void RemoveLeftoverSaves(const std::filesystem::path& folder);
+
 // Opens `file` for reading, creating it empty when there is none, and reads its start into
 // the buffer that `bufferFor` gives for the file's length. Bytes of the buffer beyond the end
 // of the file are left as they are. A folder or any other thing that is not a plain file in

@@ -36,6 +36,17 @@ TEST(ReplaceFile, WritesNewAndReplacesOld) {
     EXPECT_EQ(Names(folder.path()), OnlyTheFile);
 }
 
+TEST(RemoveLeftoverSaves, RemovesOnlyTheTemporariesOfCutShortSaves) {
+    TempFolder folder;
+    WriteBytes(folder / "TALVI.DAT", "list");
+    WriteBytes(folder / ".talvinor-save-a1B2c3", "half a save");
+    WriteBytes(folder / ".talvinor-save-notes.txt", "the user's own");
+    fs::create_directory(folder / ".talvinor-save-Dir123");
+    RemoveLeftoverSaves(folder.path());
+    EXPECT_EQ(Names(folder.path()),
+              (std::set<std::string>{"TALVI.DAT", ".talvinor-save-notes.txt", ".talvinor-save-Dir123"}));
+}
+
 TEST(ReplaceFile, KeepsTheOldFilesPermissions) {
     TempFolder folder;
     fs::path file = folder / "TALVI.DAT";
