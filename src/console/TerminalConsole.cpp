@@ -270,6 +270,9 @@ ColourMode DetectColourMode(const char* term, const char* colorterm, bool haveEn
 
 TerminalConsole::TerminalConsole() {
     stackTop_ = static_cast<char*>(__builtin_frame_address(0));
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        stackSize_ = static_cast<size_t>(limit.rlim_cur);
     TerminalDescription d = DescribeTerminal();
     renderer_ = Renderer(d.mode);
     decoder_ = KeyDecoder(std::move(d.keys));
@@ -449,11 +452,7 @@ std::string TerminalConsole::Today() {
 size_t TerminalConsole::FreeReserve() {
     auto* here = static_cast<char*>(__builtin_frame_address(0));
     size_t used = stackTop_ > here ? static_cast<size_t>(stackTop_ - here) : 0;
-    struct rlimit limit {};
-    size_t total = 8u << 20; // what Linux gives when the limit says nothing
-    if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        total = static_cast<size_t>(limit.rlim_cur);
-    return used >= total ? 0 : total - used;
+    return used >= stackSize_ ? 0 : stackSize_ - used;
 }
 
 void TerminalConsole::Finish(int /*status*/) { RestoreTerminal(); }

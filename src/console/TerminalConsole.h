@@ -62,6 +62,7 @@ private:
     std::string frame_;
     bool linuxConsole_ = false;
     char* stackTop_ = nullptr;
+    size_t stackSize_ = 8u << 20; // what Linux gives the main thread when no limit is set
 };
 
 // The back-up copy "copy TALVI*.DAT A:" (or B:) of the current folder, by mtools and without

@@ -192,6 +192,38 @@ TEST(TerminalE2E, ControlBytesInAFileAreDrawnAsGlyphsNeverSentRaw) {
     EXPECT_EQ(s.WaitExit(10s), 0);
 }
 
+// A refused value sounds 600 Hz for 2 ticks: the bell, and on the Linux console its pitch and
+// length first, which go back to the console's own when the program ends.
+TEST(TerminalE2E, TonesRingTheBell) {
+    struct Case {
+        const char* term;
+        const char* tone;
+    };
+    for (const auto& c : {Case{"xterm-256color", "\a"}, Case{"linux", "\x1b[10;600]\x1b[11;110]\a"}}) {
+        TempFolder folder;
+        PtySession s(In(folder, {{"TERM", c.term}, {"COLORTERM", ""}}));
+        ASSERT_TRUE(MainScreenShown(s)) << c.term;
+        s.Key("F1");
+        ASSERT_TRUE(s.WaitForScreenContaining("Frequency: "));
+        s.Settle();
+        size_t before = s.Output().size();
+        s.TypeLine("2000");
+        ASSERT_TRUE(s.WaitForScreenContaining("Invalid Entry"));
+        std::string after = s.Output().substr(before);
+        EXPECT_NE(after.find(c.tone), std::string::npos) << c.term << ": " << testing::PrintToString(after);
+        EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1) << c.term;
+        s.TypeLine("");
+        ASSERT_TRUE(s.WaitForScreenContaining("<F1> Add"));
+        s.Key("Esc");
+        ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));
+        s.Send("n");
+        EXPECT_EQ(s.WaitExit(10s), 0);
+        bool onLinuxConsole = std::string_view(c.term) == "linux";
+        EXPECT_EQ(s.Output().ends_with("\x1b[10]\x1b[11]"), onLinuxConsole)
+            << testing::PrintToString(s.Output().substr(s.Output().size() - 30));
+    }
+}
+
 TEST(TerminalE2E, TheTerminalIsPutBackWhenTheProgramEnds) {
     TempFolder folder;
     PtyOptions options = In(folder);
