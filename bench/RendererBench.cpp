@@ -39,6 +39,11 @@ struct FullListScreen {
         program.CurrentEntry = EntryLimit / 2;
         ShowMainScreen(program);
         DrawEntryList(program);
+        Frame();
+    }
+
+    void Frame() {
+        frame.clear();
         renderer.Render(console.screen, console.CurrentPalette(), false, frame);
     }
 
@@ -56,6 +61,20 @@ ColourMode ModeOf(int64_t arg) {
     return arg == 24 ? ColourMode::TrueColour : arg == 256 ? ColourMode::TwoFiftySix : ColourMode::Sixteen;
 }
 
+// Each iteration readies the Screen with `step`, then the frame is built; the largest frame
+// is reported in bytes.
+template <typename Step> void MeasureFrames(benchmark::State& state, FullListScreen& s, Step step) {
+    size_t largest = 0;
+    for (auto _ : state) {
+        step();
+        s.Frame();
+        largest = std::max(largest, s.frame.size());
+        benchmark::DoNotOptimize(s.frame.data());
+    }
+    state.counters["bytes"] = static_cast<double>(largest);
+    state.SetLabel(ModeName(ModeOf(state.range(0))));
+}
+
 // The renderer alone: the Screen after an Up is ready, the frame for it is built.
 void RenderOneUp(benchmark::State& state) {
     FullListScreen s(ModeOf(state.range(0)));
@@ -63,57 +82,30 @@ void RenderOneUp(benchmark::State& state) {
     // the terminal from one to the other.
     s.Up();
     const Screen after = s.console.screen;
-    s.frame.clear();
-    s.renderer.Render(s.console.screen, s.console.CurrentPalette(), false, s.frame);
+    s.Frame();
     s.program.CurrentEntry -= 1;
     DrawEntryList(s.program);
     const Screen back = s.console.screen;
-    s.frame.clear();
-    s.renderer.Render(s.console.screen, s.console.CurrentPalette(), false, s.frame);
-    size_t largest = 0;
+    s.Frame();
     bool forward = true;
-    for (auto _ : state) {
+    MeasureFrames(state, s, [&] {
         s.console.screen = forward ? after : back;
         forward = !forward;
-        s.frame.clear();
-        s.renderer.Render(s.console.screen, s.console.CurrentPalette(), false, s.frame);
-        largest = std::max(largest, s.frame.size());
-        benchmark::DoNotOptimize(s.frame.data());
-    }
-    state.counters["bytes"] = static_cast<double>(largest);
-    state.SetLabel(ModeName(ModeOf(state.range(0))));
+    });
 }
 BENCHMARK(RenderOneUp)->Arg(24)->Arg(256)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // The whole step of an Up as the command loop takes it: the list drawn again, then the frame.
 void ListRedrawAndRenderOneUp(benchmark::State& state) {
     FullListScreen s(ModeOf(state.range(0)));
-    size_t largest = 0;
-    for (auto _ : state) {
-        s.Up();
-        s.frame.clear();
-        s.renderer.Render(s.console.screen, s.console.CurrentPalette(), false, s.frame);
-        largest = std::max(largest, s.frame.size());
-        benchmark::DoNotOptimize(s.frame.data());
-    }
-    state.counters["bytes"] = static_cast<double>(largest);
-    state.SetLabel(ModeName(ModeOf(state.range(0))));
+    MeasureFrames(state, s, [&] { s.Up(); });
 }
 BENCHMARK(ListRedrawAndRenderOneUp)->Arg(24)->Arg(256)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Every cell sent again, as after a resize or a palette change.
 void FullRepaint(benchmark::State& state) {
     FullListScreen s(ModeOf(state.range(0)));
-    size_t largest = 0;
-    for (auto _ : state) {
-        s.renderer.Invalidate();
-        s.frame.clear();
-        s.renderer.Render(s.console.screen, s.console.CurrentPalette(), false, s.frame);
-        largest = std::max(largest, s.frame.size());
-        benchmark::DoNotOptimize(s.frame.data());
-    }
-    state.counters["bytes"] = static_cast<double>(largest);
-    state.SetLabel(ModeName(ModeOf(state.range(0))));
+    MeasureFrames(state, s, [&] { s.renderer.Invalidate(); });
 }
 BENCHMARK(FullRepaint)->Arg(24)->Arg(256)->Arg(16)->Unit(benchmark::kMicrosecond);
 

@@ -13,5 +13,6 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 std::string Cp437ToUtf8(std::string_view bytes);
 // Characters the code page lacks are dropped.
 std::string Utf8ToCp437(std::string_view utf8);
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace talvinor

@@ -40,6 +40,8 @@ constexpr uint8_t AnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 uint32_t Packed(Rgb c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
+} // namespace
+
 Rgb Xterm256Rgb(int index) {
     if (index >= 232) {
         auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
@@ -49,8 +51,6 @@ Rgb Xterm256Rgb(int index) {
     int i = index - 16;
     return {Levels[i / 36], Levels[(i / 6) % 6], Levels[i % 6]};
 }
-
-} // namespace
 
 uint8_t Nearest256(int displayColour) {
     static const auto table = [] {

@@ -4,6 +4,7 @@
 // colours the palette gives its attributes.
 
 #include "console/Console.h"
+#include "console/EgaColour.h"
 #include "console/Screen.h"
 
 #include <array>
@@ -57,5 +58,7 @@ private:
 // The xterm 256-colour index nearest to a display colour (0-63), from the colour cube and
 // the grey ramp (16-255), whose RGB values every such terminal agrees on.
 uint8_t Nearest256(int displayColour);
+// The RGB of an index of that cube or ramp.
+Rgb Xterm256Rgb(int index);
 
 } // namespace talvinor

@@ -16,16 +16,6 @@ extern "C" {
 namespace talvinor {
 namespace {
 
-Rgb Xterm256(int index) {
-    if (index >= 232) {
-        auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
-        return {v, v, v};
-    }
-    constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
-    int i = index - 16;
-    return {Levels[i / 36], Levels[(i / 6) % 6], Levels[i % 6]};
-}
-
 class Terminal {
 public:
     Terminal() : vt_(vterm_new(Screen::Rows, Screen::Cols)) {
@@ -60,7 +50,7 @@ public:
     }
     char32_t Glyph(int row, int col) const { return CellAt(row, col).chars[0]; }
     Rgb ToRgb(VTermColor c) const {
-        if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx >= 16) return Xterm256(c.indexed.idx);
+        if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx >= 16) return Xterm256Rgb(c.indexed.idx);
         vterm_screen_convert_color_to_rgb(screen_, &c);
         return {c.rgb.red, c.rgb.green, c.rgb.blue};
     }
@@ -91,7 +81,7 @@ Rgb Expected(ColourMode mode, const Palette& palette, int attribute) {
     case ColourMode::TrueColour:
         return EgaRgb(palette[attribute]);
     case ColourMode::TwoFiftySix:
-        return Xterm256(Nearest256(palette[attribute]));
+        return Xterm256Rgb(Nearest256(palette[attribute]));
     default:
         return EgaRgb(DefaultPalette[attribute]); // the palette cannot change here
     }
@@ -241,12 +231,12 @@ TEST(Renderer, ColourFormsOfEachMode) {
 TEST(Renderer, NearestOfThe256Colours) {
     // The four levels of a display colour channel fall on the cube's 0, 95, 175 and 255; greys
     // go to the grey ramp, which comes closer.
-    EXPECT_EQ(Xterm256(Nearest256(0)), (Rgb{0, 0, 0}));
-    EXPECT_EQ(Xterm256(Nearest256(1)), (Rgb{0, 0, 175}));
-    EXPECT_EQ(Xterm256(Nearest256(20)), (Rgb{175, 95, 0}));
-    EXPECT_EQ(Xterm256(Nearest256(63)), (Rgb{255, 255, 255}));
-    EXPECT_EQ(Xterm256(Nearest256(56)), (Rgb{88, 88, 88}));
-    EXPECT_EQ(Xterm256(Nearest256(7)), (Rgb{168, 168, 168}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(0)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(1)), (Rgb{0, 0, 175}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(20)), (Rgb{175, 95, 0}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(63)), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(56)), (Rgb{88, 88, 88}));
+    EXPECT_EQ(Xterm256Rgb(Nearest256(7)), (Rgb{168, 168, 168}));
     for (int colour = 0; colour < 64; ++colour) EXPECT_GE(Nearest256(colour), 16);
 }
 

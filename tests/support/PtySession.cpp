@@ -1,6 +1,7 @@
 #include "PtySession.h"
 
 #include "console/Cp437.h"
+#include "console/Renderer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,24 +27,6 @@ namespace talvinor::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 } // namespace
 
@@ -115,16 +98,8 @@ struct PtySession::State {
     Rgb Colour(VTermColor colour) const {
         // libvterm's colour cube is not the one terminals agree on (0, 95, 135, ... 255 and
         // the grey ramp 8, 18, ... 238): those are worked out here.
-        if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx >= 16) {
-            int index = colour.indexed.idx;
-            if (index >= 232) {
-                auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
-                return Rgb{v, v, v};
-            }
-            constexpr uint8_t Levels[6] = {0, 95, 135, 175, 215, 255};
-            int i = index - 16;
-            return Rgb{Levels[i / 36], Levels[(i / 6) % 6], Levels[i % 6]};
-        }
+        if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx >= 16)
+            return Xterm256Rgb(colour.indexed.idx);
         vterm_screen_convert_color_to_rgb(screen, &colour);
         return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
     }
