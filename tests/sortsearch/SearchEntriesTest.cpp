@@ -45,6 +45,25 @@ protected:
             return true;
         }
     }
+
+    struct Case {
+        const char* typed;
+        std::optional<int> found; // the entry made current; none: "N" at the not-found question
+    };
+    // Each search from the menu choice `key`, with another entry current before it.
+    void ExpectSearches(const char* key, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            program.CurrentEntry = 9;
+            console.keys.clear();
+            console.Type(key).Line(c.typed).Type(c.found ? "" : "N");
+            ASSERT_FALSE(RunToEndOfScript());
+            EXPECT_TRUE(console.keys.empty());
+            EXPECT_EQ(program.CurrentEntry, c.found.value_or(9));
+            EXPECT_EQ(console.Row(3), Repeat(80, ' '));
+            EXPECT_EQ(console.Row(5), Repeat(80, ' '));
+        }
+    }
 };
 
 TEST_F(SearchEntriesTest, FourteenEntriesNeedNoSearchAndFifteenShowTheMenu) {
@@ -70,28 +89,19 @@ TEST_F(SearchEntriesTest, FourteenEntriesNeedNoSearchAndFifteenShowTheMenu) {
 // The frequency as typed against the shortest text of each stored frequency; the search
 // always starts at entry 1, whatever is current.
 TEST_F(SearchEntriesTest, FrequencyIsMatchedAsTextFromEntryOne) {
-    struct Case {
-        const char* typed;
-        std::optional<int> found;
-    };
-    const Case cases[] = {
-        {"146", 2}, // 146.52 comes before 146
-        {"146.5", 2},    {"1", 1},    {".53", 3},    {".5", 3},
-        {"13", 5},       {"1300", 5}, {"27.185", 6}, {"0.53", {}}, // the text has no 0 before the point
-        {"146.520", {}},                                           // nor trailing zeros
-        {"27.1850", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        program.CurrentEntry = 9;
-        console.keys.clear();
-        console.Type("f").Line(c.typed).Type(c.found ? "" : "N");
-        ASSERT_FALSE(RunToEndOfScript());
-        EXPECT_TRUE(console.keys.empty());
-        EXPECT_EQ(program.CurrentEntry, c.found.value_or(9));
-        EXPECT_EQ(console.Row(3), Repeat(80, ' '));
-        EXPECT_EQ(console.Row(5), Repeat(80, ' '));
-    }
+    ExpectSearches("f", {
+                            {"146", 2}, // 146.52 comes before 146
+                            {"146.5", 2},
+                            {"1", 1},
+                            {".53", 3},
+                            {".5", 3},
+                            {"13", 5},
+                            {"1300", 5},
+                            {"27.185", 6},
+                            {"0.53", {}},    // the text has no 0 before the point
+                            {"146.520", {}}, // nor trailing zeros
+                            {"27.1850", {}},
+                        });
 }
 
 TEST_F(SearchEntriesTest, FrequencyNotFoundShowsTheValueAndAsksAgain) {
@@ -129,26 +139,15 @@ TEST_F(SearchEntriesTest, RefusedFrequencyBeepsShowsTheNoticeAndAsksOverWhatTheR
 }
 
 TEST_F(SearchEntriesTest, DescriptionIsMatchedFromTheStartOfTheWholeFieldInEitherCase) {
-    struct Case {
-        const char* typed;
-        std::optional<int> found;
-    };
-    const Case cases[] = {
-        {"", 1},          {"abc", 3},          {"ABCD", 5},
-        {"police D", 2},  {"Fire   ", 4}, // typed blanks meet the blanks that fill the field
-        {"dispatch", {}}, {"abc radio x", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        program.CurrentEntry = 9;
-        console.keys.clear();
-        console.Type("d").Line(c.typed).Type(c.found ? "" : "n");
-        ASSERT_FALSE(RunToEndOfScript());
-        EXPECT_TRUE(console.keys.empty());
-        EXPECT_EQ(program.CurrentEntry, c.found.value_or(9));
-        EXPECT_EQ(console.Row(3), Repeat(80, ' '));
-        EXPECT_EQ(console.Row(5), Repeat(80, ' '));
-    }
+    ExpectSearches("d", {
+                            {"", 1},
+                            {"abc", 3},
+                            {"ABCD", 5},
+                            {"police D", 2},
+                            {"Fire   ", 4}, // typed blanks meet the blanks that fill the field
+                            {"dispatch", {}},
+                            {"abc radio x", {}},
+                        });
 }
 
 TEST_F(SearchEntriesTest, DescriptionNotFoundStandsNearTheMiddleOfTheRow) {
