@@ -280,6 +280,9 @@ void KeyDecoder::Decode(bool settle) {
             continue;
         }
         ++i;
+        // Ctrl-@ and Ctrl-Space send byte 0, which in the key model only starts an extended key:
+        // passed on, it would make the next key read as a scan code.
+        if (b == 0) continue;
         if (b == '\n' && afterCr_) { // CR LF is one Enter
             afterCr_ = false;
             continue;

@@ -140,6 +140,8 @@ TEST(KeyDecoder, OrdinaryBytes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Decode(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+    // Byte 0 (Ctrl-@) is no key: passed on, it would make the next key read as a scan code.
+    EXPECT_EQ(Decode(std::string_view("\0x", 2)), (std::vector<KeyEvent>{Chr('x')}));
 }
 
 TEST(KeyDecoder, TypedUnicodeBecomesItsCodePageByteOrIsDropped) {
