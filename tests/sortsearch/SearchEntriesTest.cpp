@@ -46,13 +46,13 @@ protected:
         }
     }
 
-    struct Case {
+    struct Search {
         const char* typed;
         std::optional<int> found; // the entry made current; none: "N" at the not-found question
     };
     // Each search from the menu choice `key`, with another entry current before it.
-    void ExpectSearches(const char* key, std::initializer_list<Case> cases) {
-        for (const Case& c : cases) {
+    void ExpectSearches(const char* key, std::initializer_list<Search> searches) {
+        for (const Search& c : searches) {
             SCOPED_TRACE(c.typed);
             program.CurrentEntry = 9;
             console.keys.clear();
