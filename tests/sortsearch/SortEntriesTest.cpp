@@ -120,7 +120,7 @@ TEST_F(SortEntriesTest, SortsByEitherKeyInTheProcedureOrderAndSavesIt) {
         std::filesystem::remove(file);
     }
     // The two orders as a user reads them.
-    EXPECT_EQ(program.EntryTable[0].Frequency, 146.52f); // "9 LIVES": a digit before letters
+    EXPECT_EQ(float{program.EntryTable[0].Frequency}, 146.52f); // "9 LIVES": a digit before letters
     EXPECT_EQ(DescriptionText(program.EntryTable[1]).substr(0, 4), "ABC ");
     EXPECT_EQ(DescriptionText(program.EntryTable[2]).substr(0, 4), "ABCD");
 }
