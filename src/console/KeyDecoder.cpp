@@ -184,8 +184,11 @@ KeyDecoder::Result KeyDecoder::MatchEscape(std::string_view s, size_t& used, Key
     if (s.size() < 2) return Result::Incomplete;
     if (s[1] == 'O') { // SS3: the arrows and F1-F4 in application mode, and the keypad
         size_t j = 2;
-        while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j; // a modifier
-        if (j >= s.size()) return j >= LongestSequence ? found(std::nullopt, j) : Result::Incomplete;
+        while (j < s.size() && j < LongestSequence && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';'))
+            ++j; // a modifier
+        // Cut at the same byte however the sequence was split across reads.
+        if (j >= LongestSequence) return found(std::nullopt, j);
+        if (j >= s.size()) return Result::Incomplete;
         auto final = static_cast<unsigned char>(s[j]);
         if (!IsFinal(final)) return found(std::nullopt, j);
         auto k = LetterKey(s[j]);
@@ -202,10 +205,11 @@ KeyDecoder::Result KeyDecoder::MatchEscape(std::string_view s, size_t& used, Key
     }
     // CSI: parameter bytes, intermediate bytes, one final byte.
     size_t j = 2;
-    while (j < s.size() && s[j] >= 0x30 && s[j] <= 0x3F) ++j;
+    while (j < s.size() && j < LongestSequence && s[j] >= 0x30 && s[j] <= 0x3F) ++j;
     size_t paramsEnd = j;
-    while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x2F) ++j;
-    if (j >= s.size()) return j >= LongestSequence ? found(std::nullopt, j) : Result::Incomplete;
+    while (j < s.size() && j < LongestSequence && s[j] >= 0x20 && s[j] <= 0x2F) ++j;
+    if (j >= LongestSequence) return found(std::nullopt, j);
+    if (j >= s.size()) return Result::Incomplete;
     if (!IsFinal(static_cast<unsigned char>(s[j]))) return found(std::nullopt, j); // broken off
     size_t length = j + 1;
     std::string_view params = s.substr(2, paramsEnd - 2);

@@ -252,12 +252,15 @@ TEST(KeyDecoder, ASequenceCutShortIsDroppedNotTyped) {
         d.Feed("x", t + 200ms);
         EXPECT_EQ(Drain(d), (std::vector<KeyEvent>{Chr('x')}));
     }
-    // A sequence that never ends is given up on without waiting for more.
+    // A sequence that never ends is given up on without waiting for more: its first 32 bytes
+    // are dropped, and what follows is read afresh.
     KeyDecoder d;
     d.Feed("\x1b[" + std::string(40, '1'), Clock::time_point{});
     EXPECT_FALSE(d.Deadline().has_value());
     d.Feed("1x", Clock::time_point{});
-    EXPECT_EQ(Drain(d), (std::vector<KeyEvent>{Chr('1'), Chr('x')}));
+    std::vector<KeyEvent> typed(11, Chr('1'));
+    typed.push_back(Chr('x'));
+    EXPECT_EQ(Drain(d), typed);
 }
 
 TEST(KeyDecoder, TheTerminalsOwnStringsComeFirst) {
