@@ -2,19 +2,13 @@
 
 #include "store/FrequencyEntry.h"
 #include "store/SettingsRecord.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace talvinor::test {
 namespace {
-
-std::string Records(std::initializer_list<FrequencyEntry> entries) {
-    std::string bytes;
-    for (const auto& e : entries) bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
-    return bytes;
-}
 
 // Key 1 is R for "Repeater output"; the other nine were never set.
 void WriteSettings(const TempFolder& folder) {
@@ -23,8 +17,7 @@ void WriteSettings(const TempFolder& folder) {
     const std::string description = "Repeater output          ";
     std::copy(description.begin(), description.end(), settings.KeyDescriptions[0].begin());
     SetDisplayType(settings, "EGA");
-    WriteBytes(folder / "TALVINOR.DAT",
-               std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
+    WriteBytes(folder / "TALVINOR.DAT", SettingsBytes(settings));
 }
 
 bool WaitForMainScreen(PtySession& s) { return s.WaitForText(7, 12, " Frequency ", 10s); }
@@ -41,13 +34,8 @@ void DeleteCurrent(PtySession& s) {
 TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
     TempFolder folder;
     WriteSettings(folder);
-    PtyOptions options;
-    options.folder = folder.path();
-    PtySession s(options);
-
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>", 10s));
-    s.Key("Space");
-    ASSERT_TRUE(WaitForMainScreen(s)) << s.ScreenText();
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
 
     s.Key("F1");
     ASSERT_TRUE(s.WaitForText(2, 35, "ADD  ENTRIES"));
@@ -92,7 +80,7 @@ TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
     const auto weather = MakeEntry(162.55f, "Wx caf\x82");
     const auto cb = MakeEntry(27.185f, "CB 19");
     EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"),
-              Records({calling, repeater, marine, weather, MakeEntry(440, "Tower"), cb}));
+              RecordBytes({calling, repeater, marine, weather, MakeEntry(440, "Tower"), cb}));
 
     // Entry 5 of 6: the highlight is on the last one added, and Down goes back one.
     s.Key("Down");
@@ -121,13 +109,13 @@ TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
     s.Settle();
     const auto tower = MakeEntry(446.5f, "UHF tower");
     EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"),
-              Records({calling, repeater, marine, weather, MakeEntry(440, "Tower"), cb}));
+              RecordBytes({calling, repeater, marine, weather, MakeEntry(440, "Tower"), cb}));
 
     // The last entry: the file is written at once, with the edit in it.
     s.Key("Up");
     DeleteCurrent(s);
     ASSERT_TRUE(s.WaitFor([&] { return ReadBytes(folder / "TALVI.DAT").size() == 5 * 46; }));
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records({calling, repeater, marine, weather, tower}));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), RecordBytes({calling, repeater, marine, weather, tower}));
     ASSERT_TRUE(WaitForMainScreen(s));
     s.Settle();
 
@@ -136,13 +124,10 @@ TEST(EntriesE2E, AddEditAndDeleteReachTheFileExactly) {
     DeleteCurrent(s);
     ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Are you sure") == std::string::npos; }));
     s.Settle();
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records({calling, repeater, marine, weather, tower}));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), RecordBytes({calling, repeater, marine, weather, tower}));
 
-    s.Key("Esc");
-    ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit(10s), 0);
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records({calling, marine, weather, tower}));
+    ASSERT_TRUE(LeaveWithoutBackUp(s));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), RecordBytes({calling, marine, weather, tower}));
 }
 
 } // namespace

@@ -3,11 +3,10 @@
 // copy in the same folder and a settings file that cannot be read. In every case no entry is
 // lost.
 
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -30,71 +29,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Record(float frequency, std::string description) {
-    description.resize(42, ' ');
-    const uint32_t bits = std::bit_cast<uint32_t>(frequency);
-    std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-    return out + description;
-}
-
-std::string Fixture(int count) {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += Record(100.0f + static_cast<float>(i), "Station " + std::to_string(i));
-    return bytes;
-}
-
 const std::string Added = Record(27.185f, "Citizens band 19");
-
-std::unique_ptr<PtySession> Start(const fs::path& folder) {
-    PtyOptions options;
-    options.folder = folder;
-    return std::make_unique<PtySession>(options);
-}
-
-::testing::AssertionResult Fail(PtySession& s, std::string_view what) {
-    return ::testing::AssertionFailure() << what << ":\n" << s.ScreenText();
-}
-
-::testing::AssertionResult ReachMainScreen(PtySession& s) {
-    if (!s.WaitForScreenContaining("<SPACE BAR>", 10s)) return Fail(s, "no opening screen");
-    s.Key("Space");
-    if (!s.WaitForScreenContaining("<F1> Add", 20s)) return Fail(s, "no main screen");
-    s.Settle(100ms);
-    return ::testing::AssertionSuccess();
-}
 
 // F1, one entry (27.185, "Citizens band 19"), and the add screen waits for the next one.
 ::testing::AssertionResult TypeOneEntry(PtySession& s, int countAfter) {
     s.Key("F1");
-    if (!s.WaitForScreenContaining("Frequency: ", 5s)) return Fail(s, "no add screen");
+    if (!s.WaitForScreenContaining("Frequency: ", 5s)) return ScreenFailure(s, "no add screen");
     s.TypeLine("27.185");
-    if (!s.WaitForScreenContaining("Description: ", 5s)) return Fail(s, "no description prompt");
+    if (!s.WaitForScreenContaining("Description: ", 5s)) return ScreenFailure(s, "no description prompt");
     s.TypeLine("Citizens band 19");
     if (!s.WaitForScreenContaining("There are now " + std::to_string(countAfter) + " entries", 5s))
-        return Fail(s, "the entry was not taken");
+        return ScreenFailure(s, "the entry was not taken");
     s.Settle(100ms);
     return ::testing::AssertionSuccess();
 }
 
 // The notice of a failed save, a key, and the main screen again with `count` entries.
 ::testing::AssertionResult NoticeThenMainScreen(PtySession& s, std::string_view file, int count) {
-    if (!s.WaitForScreenContaining("Cannot save " + std::string(file), 10s)) return Fail(s, "no notice");
-    if (!s.WaitForScreenContaining("Nothing is lost", 1s)) return Fail(s, "no reassurance");
+    if (!s.WaitForScreenContaining("Cannot save " + std::string(file), 10s))
+        return ScreenFailure(s, "no notice");
+    if (!s.WaitForScreenContaining("Nothing is lost", 1s)) return ScreenFailure(s, "no reassurance");
     s.Key("Space");
     if (!s.WaitForScreenContaining("to scroll " + std::to_string(count) + " entries", 10s))
-        return Fail(s, "no main screen after the notice");
+        return ScreenFailure(s, "no main screen after the notice");
     s.Settle(100ms);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult LeaveWithoutCopy(PtySession& s) {
-    s.Key("Esc");
-    if (!s.WaitForScreenContaining("make a back-up copy", 10s)) return Fail(s, "no back-up question");
-    s.Send("n");
-    auto status = s.WaitExit(10s);
-    if (status != 0) return Fail(s, "did not end well");
     return ::testing::AssertionSuccess();
 }
 
@@ -145,7 +103,7 @@ TEST(FaultE2E, ASaveOntoAFullDiskIsReportedAndNothingIsLost) {
     Mount mount(disk, "tmpfs", "size=256k", "tmpfs");
     if (!mount.ok()) GTEST_SKIP() << "no small file system to fill: " << mount.why();
 
-    const std::string old = Fixture(100);
+    const std::string old = Stations(100);
     WriteBytes(disk / "TALVI.DAT", old);
     WriteBytes(disk / "TALVINOR.DAT", std::string(280, '\0'));
     {
@@ -168,7 +126,7 @@ TEST(FaultE2E, ASaveOntoAFullDiskIsReportedAndNothingIsLost) {
     EXPECT_EQ(FileNames(disk), (std::vector<std::string>{"TALVI.DAT", "TALVINOR.DAT", "filler"}));
 
     fs::remove(disk / "filler");
-    ASSERT_TRUE(LeaveWithoutCopy(*s));
+    ASSERT_TRUE(LeaveWithoutBackUp(*s));
     EXPECT_EQ(ReadBytes(disk / "TALVI.DAT"), old + Added);
     EXPECT_EQ(fs::file_size(disk / "TALVINOR.DAT"), 280u);
 }
@@ -229,7 +187,7 @@ TEST(FaultE2E, AReadOnlyFileOrFolderRefusesTheSaveAndNothingIsLost) {
         TempFolder top;
         const fs::path folder = top / "data";
         fs::create_directory(folder);
-        const std::string old = Fixture(3);
+        const std::string old = Stations(3);
         WriteBytes(folder / "TALVI.DAT", old);
         WriteBytes(folder / "TALVINOR.DAT", std::string(280, '\0'));
         if (std::string why = r.refuse(folder); !why.empty()) {
@@ -261,7 +219,7 @@ TEST(FaultE2E, AReadOnlyFileOrFolderRefusesTheSaveAndNothingIsLost) {
         EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"TALVI.DAT", "TALVINOR.DAT"}));
 
         allow();
-        ASSERT_TRUE(LeaveWithoutCopy(*s));
+        ASSERT_TRUE(LeaveWithoutBackUp(*s));
         EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), old + Added);
     }
 }
@@ -270,7 +228,7 @@ TEST(FaultE2E, AHangUpOrStopInTheMiddleOfASessionSavesWhatWasTyped) {
     for (int signal : {SIGHUP, SIGTERM}) {
         SCOPED_TRACE(signal);
         TempFolder folder;
-        WriteBytes(folder / "TALVI.DAT", Fixture(2));
+        WriteBytes(folder / "TALVI.DAT", Stations(2));
         auto s = Start(folder.path());
         ASSERT_TRUE(ReachMainScreen(*s));
         // An edit, kept in memory only; then an entry typed but not yet saved.
@@ -288,7 +246,7 @@ TEST(FaultE2E, AHangUpOrStopInTheMiddleOfASessionSavesWhatWasTyped) {
 
         s->Signal(signal);
         EXPECT_EQ(s->WaitExit(10s), 128 + signal);
-        const std::string expected = Record(101.0f, "Edited") + Fixture(2).substr(46) + Added;
+        const std::string expected = Record(101.0f, "Edited") + Stations(2).substr(46) + Added;
         EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), expected);
         EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 280u);
         EXPECT_TRUE(s->CursorVisible()); // the terminal was put back
@@ -299,7 +257,7 @@ TEST(FaultE2E, ACrashPutsTheTerminalBackAndEndsByItsSignal) {
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         SCOPED_TRACE(signal);
         TempFolder folder;
-        WriteBytes(folder / "TALVI.DAT", Fixture(2));
+        WriteBytes(folder / "TALVI.DAT", Stations(2));
         auto s = Start(folder.path());
         ASSERT_TRUE(ReachMainScreen(*s));
         ASSERT_FALSE(s->CursorVisible());
@@ -309,7 +267,7 @@ TEST(FaultE2E, ACrashPutsTheTerminalBackAndEndsByItsSignal) {
         EXPECT_EQ(s->WaitExit(10s), 128 + signal);
         EXPECT_TRUE(s->CursorVisible());
         EXPECT_NE(s->Output().find("\x1b[0m", before), std::string::npos); // colours reset
-        EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Fixture(2));
+        EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Stations(2));
     }
 }
 
@@ -353,7 +311,7 @@ TEST(FaultE2E, AKillDuringTheSaveOfAFullListLeavesTheOldFileOrTheNewNeverAMix) {
 
 TEST(FaultE2E, ASecondCopyInTheSameFolderSaysSoAndTouchesNothing) {
     TempFolder folder;
-    WriteBytes(folder / "TALVI.DAT", Fixture(5));
+    WriteBytes(folder / "TALVI.DAT", Stations(5));
     auto first = Start(folder.path());
     ASSERT_TRUE(first->WaitForScreenContaining("<SPACE BAR>", 10s)) << first->ScreenText();
     const std::string settings = ReadBytes(folder / "TALVINOR.DAT");
@@ -364,17 +322,17 @@ TEST(FaultE2E, ASecondCopyInTheSameFolderSaysSoAndTouchesNothing) {
         << second->Output();
     EXPECT_EQ(second->Output().find("<SPACE BAR>"), std::string::npos); // it never drew a screen
     EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT"), settings);
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Fixture(5));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Stations(5));
 
     ASSERT_TRUE(ReachMainScreen(*first));
-    ASSERT_TRUE(LeaveWithoutCopy(*first));
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Fixture(5));
+    ASSERT_TRUE(LeaveWithoutBackUp(*first));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Stations(5));
 }
 
 TEST(FaultE2E, AnUnreadableSettingsFileEndsWithAOneLineReport) {
     TempFolder folder;
     fs::create_directory(folder / "TALVINOR.DAT"); // unreadable as a file, even for root
-    WriteBytes(folder / "TALVI.DAT", Fixture(2));
+    WriteBytes(folder / "TALVI.DAT", Stations(2));
     auto s = Start(folder.path());
 
     EXPECT_EQ(s->WaitExit(10s), 1);
@@ -386,7 +344,7 @@ TEST(FaultE2E, AnUnreadableSettingsFileEndsWithAOneLineReport) {
         screen.substr(screen.rfind('\n', at) + 1, screen.find('\n', at) - screen.rfind('\n', at) - 1);
     EXPECT_NE(line.find("directory"), std::string::npos) << line; // the reason
     EXPECT_TRUE(s->CursorVisible());
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Fixture(2));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Stations(2));
 }
 
 } // namespace

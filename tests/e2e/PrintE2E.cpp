@@ -4,10 +4,9 @@
 
 #include "console/EgaColour.h"
 #include "print/PrivateScheduler.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
-#include <bit>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,14 +14,6 @@
 
 namespace talvinor::test {
 namespace {
-
-std::string Record(float frequency, std::string description) {
-    description.resize(42, ' ');
-    uint32_t bits = std::bit_cast<uint32_t>(frequency);
-    std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-    return out + description;
-}
 
 constexpr int Count = 20;
 
@@ -61,15 +52,9 @@ protected:
         if (std::string why = PrivateScheduler::Unavailable(); !why.empty()) GTEST_SKIP() << why;
         scheduler = std::make_unique<PrivateScheduler>();
         WriteBytes(folder / "TALVI.DAT", Entries());
-        PtyOptions options;
-        options.folder = folder.path();
         // The program's printing goes to the private scheduler; no user's printer choice applies.
-        options.env = {{"CUPS_SERVER", scheduler->Socket()}, {"HOME", folder.path().string()}};
-        s = std::make_unique<PtySession>(options);
-        ASSERT_TRUE(s->WaitForScreenContaining("<SPACE BAR>", 10s)) << s->ScreenText();
-        s->Key("Space");
-        ASSERT_TRUE(s->WaitForScreenContaining("<F1> Add", 10s)) << s->ScreenText();
-        s->Settle(100ms);
+        s = Start(folder.path(), {{"CUPS_SERVER", scheduler->Socket()}, {"HOME", folder.path().string()}});
+        ASSERT_TRUE(ReachMainScreen(*s));
     }
 
     void TearDown() override {

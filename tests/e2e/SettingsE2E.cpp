@@ -3,32 +3,24 @@
 // the short-cut keys editor.
 
 #include "console/EgaColour.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace talvinor::test {
 namespace {
 
-std::string Entry(float frequency, std::string_view description) {
-    std::string record(46, ' ');
-    std::memcpy(record.data(), &frequency, 4); // little-endian, as the file keeps it
-    record.replace(4, description.size(), description);
-    return record;
-}
-
-PtyOptions In(const TempFolder& folder, std::vector<std::pair<std::string, std::string>> env = {}) {
-    PtyOptions options;
-    options.folder = folder.path();
-    options.env = std::move(env);
-    return options;
-}
-
 void WriteThreeEntries(const TempFolder& folder) {
-    WriteBytes(folder / "TALVI.DAT", Entry(146.52f, "Calling channel") + Entry(121.5f, "Air distress") +
-                                         Entry(156.8f, "Marine 16"));
+    WriteBytes(folder / "TALVI.DAT", Record(146.52f, "Calling channel") + Record(121.5f, "Air distress") +
+                                         Record(156.8f, "Marine 16"));
+}
+
+// Past the opening screen to the main screen with the three entries listed.
+::testing::AssertionResult ReachTheList(PtySession& s) {
+    if (auto reached = ReachMainScreen(s); !reached) return reached;
+    if (!s.WaitForText(10, 25, "Air distress")) return ScreenFailure(s, "the list is not shown");
+    return ::testing::AssertionSuccess();
 }
 
 // The colour each attribute shows with palette 4 of the chooser.
@@ -65,29 +57,14 @@ void ExpectColours(const PtySession& s, const std::array<int, 16>& palette, cons
     }
 }
 
-void ReachMainScreen(PtySession& s) {
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>"));
-    s.Key("Space");
-    ASSERT_TRUE(s.WaitForText(7, 12, " Frequency "));
-    ASSERT_TRUE(s.WaitForText(10, 25, "Air distress"));
-    s.Settle();
-}
-
-void LeaveWithoutBackUp(PtySession& s) {
-    s.Key("Esc");
-    ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit(), 0);
-}
-
 TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
     TempFolder folder;
     WriteThreeEntries(folder);
     const auto yellowOf = [](const std::array<int, 16>& palette) { return EgaRgb(palette[14]); };
     constexpr std::array<int, 16> defaults = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     {
-        PtySession s(In(folder));
-        ReachMainScreen(s);
+        PtySession s(In(folder.path()));
+        ASSERT_TRUE(ReachTheList(s));
         ExpectColours(s, defaults, "before F7");
 
         s.Key("F7");
@@ -103,14 +80,14 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
         ASSERT_TRUE(s.WaitFor([&] { return s.Foreground(6, 11) == yellowOf(Palette4); }));
         s.Settle();
         ExpectColours(s, Palette4, "after choice 4");
-        LeaveWithoutBackUp(s);
+        ASSERT_TRUE(LeaveWithoutBackUp(s));
     }
     const std::string settings = ReadBytes(folder / "TALVINOR.DAT");
     ASSERT_EQ(settings.size(), 280u);
     EXPECT_EQ(settings.substr(260, 16), std::string("\0\0\1\0\x38\0\0\0\x32\0\x30\0\x34\0\x36\0", 16));
     EXPECT_EQ(settings.substr(277), "EGA");
     {
-        PtySession s(In(folder));
+        PtySession s(In(folder.path()));
         ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>"));
         s.Settle();
         // The opening screen: white on the blue panel, yellow on the red box, the brown around.
@@ -119,9 +96,9 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
         EXPECT_EQ(s.Foreground(14, 27), EgaRgb(Palette4[14]));
         EXPECT_EQ(s.Background(14, 27), EgaRgb(Palette4[4]));
         EXPECT_EQ(s.Background(1, 1), EgaRgb(Palette4[6]));
-        ReachMainScreen(s);
+        ASSERT_TRUE(ReachTheList(s));
         ExpectColours(s, Palette4, "next start");
-        LeaveWithoutBackUp(s);
+        ASSERT_TRUE(LeaveWithoutBackUp(s));
     }
 }
 
@@ -129,8 +106,8 @@ TEST(SettingsE2E, AChosenPaletteShowsOnTheWholeScreenAndAgainAtTheNextStart) {
 TEST(SettingsE2E, On256ColoursEachDisplayColourIsItsNearest) {
     TempFolder folder;
     WriteThreeEntries(folder);
-    PtySession s(In(folder, {{"COLORTERM", ""}, {"TERM", "xterm-256color"}}));
-    ReachMainScreen(s);
+    PtySession s(In(folder.path(), {{"COLORTERM", ""}, {"TERM", "xterm-256color"}}));
+    ASSERT_TRUE(ReachTheList(s));
     s.Key("F7");
     ASSERT_TRUE(s.WaitForText(3, 27, "Change Program Information"));
     s.Send("P4");
@@ -142,15 +119,15 @@ TEST(SettingsE2E, On256ColoursEachDisplayColourIsItsNearest) {
     EXPECT_EQ(s.Background(1, 40), (Rgb{95, 95, 0}));   // 48: 555500
     EXPECT_EQ(s.Foreground(9, 12), (Rgb{95, 255, 0}));  // 50: 55ff00
     EXPECT_EQ(s.Background(9, 12), (Rgb{88, 88, 88}));  // 56: 555555, from the grey ramp
-    LeaveWithoutBackUp(s);
+    ASSERT_TRUE(LeaveWithoutBackUp(s));
 }
 
 TEST(SettingsE2E, WithoutAPaletteF7OpensTheKeysEditorAndTheKeyIsSaved) {
     TempFolder folder;
     WriteThreeEntries(folder);
     {
-        PtySession s(In(folder, {{"COLORTERM", ""}, {"TERM", "xterm-16color"}}));
-        ReachMainScreen(s);
+        PtySession s(In(folder.path(), {{"COLORTERM", ""}, {"TERM", "xterm-16color"}}));
+        ASSERT_TRUE(ReachTheList(s));
         s.Key("F7");
         ASSERT_TRUE(s.WaitForText(2, 35, "CHANGE  KEYS"));
         EXPECT_TRUE(s.WaitForText(5, 26, "Key    Description    Cancel"));
@@ -164,7 +141,7 @@ TEST(SettingsE2E, WithoutAPaletteF7OpensTheKeysEditorAndTheKeyIsSaved) {
         ASSERT_TRUE(s.WaitForText(10, 4, "1   X"));
         s.Key("Esc");
         ASSERT_TRUE(s.WaitForText(10, 25, "Air distress"));
-        LeaveWithoutBackUp(s);
+        ASSERT_TRUE(LeaveWithoutBackUp(s));
     }
     const std::string settings = ReadBytes(folder / "TALVINOR.DAT");
     ASSERT_EQ(settings.size(), 280u);

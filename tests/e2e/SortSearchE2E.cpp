@@ -4,7 +4,7 @@
 #include "sortsearch/LiteralExchangeSort.h"
 #include "store/FrequencyEntry.h"
 #include "store/SettingsRecord.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -14,25 +14,11 @@
 namespace talvinor::test {
 namespace {
 
-std::string Records(const std::vector<FrequencyEntry>& entries) {
-    return std::string(reinterpret_cast<const char*>(entries.data()),
-                       entries.size() * sizeof(FrequencyEntry));
-}
-
 void WriteFiles(const TempFolder& folder, const std::vector<FrequencyEntry>& entries) {
     SettingsRecord settings{};
     SetDisplayType(settings, "EGA");
-    WriteBytes(folder / "TALVINOR.DAT",
-               std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
-    WriteBytes(folder / "TALVI.DAT", Records(entries));
-}
-
-// Past the opening screen to the main list.
-void StartAtMainScreen(PtySession& s) {
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>", 10s)) << s.ScreenText();
-    s.Key("Space");
-    ASSERT_TRUE(s.WaitForText(7, 12, " Frequency ", 10s)) << s.ScreenText();
-    s.Settle();
+    WriteBytes(folder / "TALVINOR.DAT", SettingsBytes(settings));
+    WriteBytes(folder / "TALVI.DAT", RecordBytes(entries));
 }
 
 // Forty entries whose descriptions repeat, in either case, so that the sort's order inside
@@ -57,14 +43,12 @@ TEST(SortSearchE2E, SortByDescriptionWritesTheProcedureOrder) {
     auto stable = entries;
     std::stable_sort(stable.begin(), stable.end(),
                      [](const auto& a, const auto& b) { return KeyLess(a, b, SortKey::Description); });
-    ASSERT_NE(Records(stable), Records(expected));
+    ASSERT_NE(RecordBytes(stable), RecordBytes(expected));
 
     TempFolder folder;
     WriteFiles(folder, entries);
-    PtyOptions options;
-    options.folder = folder.path();
-    PtySession s(options);
-    StartAtMainScreen(s);
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
     s.Key("Down"); // away from entry 1, which the sort makes current again
     ASSERT_TRUE(s.WaitForText(7, 51, "Entry # 40 "));
 
@@ -72,7 +56,7 @@ TEST(SortSearchE2E, SortByDescriptionWritesTheProcedureOrder) {
     ASSERT_TRUE(s.WaitForText(3, 34, "Sort Entries"));
     ASSERT_TRUE(s.WaitForText(5, 25, "Frequency  Description  Cancel"));
     s.Send("d");
-    ASSERT_TRUE(s.WaitFor([&] { return ReadBytes(folder / "TALVI.DAT") == Records(expected); }))
+    ASSERT_TRUE(s.WaitFor([&] { return ReadBytes(folder / "TALVI.DAT") == RecordBytes(expected); }))
         << "the file holds another order";
     ASSERT_TRUE(s.WaitForText(7, 51, "Entry # 1 ")) << s.ScreenText();
     // Entry 1 highlighted in the middle of the window: "9 LIVES" sorts first.
@@ -92,10 +76,8 @@ TEST(SortSearchE2E, SearchHighlightsTheFirstMatchOrSaysNotFound) {
     TempFolder folder;
     const auto entries = SearchFixture();
     WriteFiles(folder, entries);
-    PtyOptions options;
-    options.folder = folder.path();
-    PtySession s(options);
-    StartAtMainScreen(s);
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
 
     struct Search {
         const char* choice;
@@ -136,7 +118,7 @@ TEST(SortSearchE2E, SearchHighlightsTheFirstMatchOrSaysNotFound) {
     s.Send("n");
     ASSERT_TRUE(s.WaitForText(7, 51, "Entry # 2 ")) << s.ScreenText();
     ASSERT_TRUE(s.WaitForText(15, 13, " 146.5200"));
-    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Records(entries)); // the search writes nothing
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), RecordBytes(entries)); // the search writes nothing
 }
 
 } // namespace

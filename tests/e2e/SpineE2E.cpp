@@ -4,10 +4,9 @@
 
 #include "console/Cp437.h"
 #include "console/EgaColour.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -21,62 +20,6 @@
 namespace talvinor::test {
 namespace {
 
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-// The default palette's colours of the attributes the main screen uses.
-const Rgb White = EgaRgb(63), Yellow = EgaRgb(62), Blue = EgaRgb(1), Red = EgaRgb(4), Brown = EgaRgb(20),
-          Magenta = EgaRgb(5), Cyan = EgaRgb(3);
-
-std::string Record(float frequency, std::string description) {
-    description.resize(42, ' ');
-    uint32_t bits = std::bit_cast<uint32_t>(frequency);
-    std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-    return out + description;
-}
-
-std::string Fixture(int count) {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += Record(100.0f + static_cast<float>(i), "Station " + std::to_string(i));
-    return bytes;
-}
-
-std::unique_ptr<PtySession> Start(const TempFolder& folder, Env env = {}) {
-    PtyOptions options;
-    options.folder = folder.path();
-    options.env = std::move(env);
-    return std::make_unique<PtySession>(options);
-}
-
-// From the start of the program to its main list screen: past the opening screen with Space.
-::testing::AssertionResult ReachMainScreen(PtySession& s) {
-    if (!s.WaitForScreenContaining("<SPACE BAR>", 10s))
-        return ::testing::AssertionFailure() << "no opening screen:\n" << s.ScreenText();
-    s.Key("Space");
-    if (!s.WaitForScreenContaining("<F1> Add", 10s))
-        return ::testing::AssertionFailure() << "no main screen:\n" << s.ScreenText();
-    s.Settle(100ms);
-    return ::testing::AssertionSuccess();
-}
-
-// Esc, the back-up question, and `answers`; then the program must end on the closing notice.
-::testing::AssertionResult Leave(PtySession& s, const std::vector<std::string>& answers) {
-    s.Key("Esc");
-    if (!s.WaitForScreenContaining("make a back-up copy", 10s))
-        return ::testing::AssertionFailure() << "no back-up question:\n" << s.ScreenText();
-    for (const auto& a : answers) {
-        s.Settle(50ms);
-        s.Send(a);
-    }
-    auto status = s.WaitExit(20s);
-    if (!status) return ::testing::AssertionFailure() << "still running:\n" << s.ScreenText();
-    if (*status != 0) return ::testing::AssertionFailure() << "exit status " << *status;
-    if (s.Cp437At(5, 5) != 0xC9)
-        return ::testing::AssertionFailure() << "no closing notice:\n" << s.ScreenText();
-    return ::testing::AssertionSuccess();
-}
-
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 // The count line as the terminal shows it from its first column.
@@ -87,7 +30,7 @@ std::string CountLineAt(PtySession& s, int col, int count) {
 
 TEST(SpineE2E, EmptyFolderShowsTheMainScreenInItsColours) {
     TempFolder folder;
-    auto s = Start(folder);
+    auto s = Start(folder.path());
     ASSERT_TRUE(ReachMainScreen(*s));
 
     struct Expect {
@@ -118,14 +61,14 @@ TEST(SpineE2E, EmptyFolderShowsTheMainScreenInItsColours) {
     EXPECT_EQ(s->Background(24, 40), Blue);
     EXPECT_EQ(s->Background(15, 40), Blue);
     EXPECT_FALSE(s->CursorVisible());
-    ASSERT_TRUE(Leave(*s, {"n"}));
+    ASSERT_TRUE(LeaveWithoutBackUp(*s));
 }
 
 TEST(SpineE2E, TwentyEntriesScrollUnderTheHighlightAndLeaveTheFilesExact) {
     TempFolder folder;
-    const std::string file = Fixture(20);
+    const std::string file = Stations(20);
     WriteBytes(folder / "TALVI.DAT", file);
-    auto s = Start(folder);
+    auto s = Start(folder.path());
     ASSERT_TRUE(ReachMainScreen(*s));
 
     auto entryOn = [&](int row) { return s->Text(row, 25, 11); };
@@ -151,7 +94,7 @@ TEST(SpineE2E, TwentyEntriesScrollUnderTheHighlightAndLeaveTheFilesExact) {
     EXPECT_EQ(s->Text(7, 51, 15), "Entry # 20     ");
     EXPECT_EQ(CountLineAt(*s, 27, 20), "ok");
 
-    ASSERT_TRUE(Leave(*s, {"N"}));
+    ASSERT_TRUE(LeaveWithoutBackUp(*s, "N"));
     EXPECT_EQ(s->CursorRow(), 17);
     EXPECT_EQ(s->CursorCol(), 1);
     EXPECT_TRUE(s->CursorVisible()) << "the terminal is given back";
@@ -208,9 +151,9 @@ struct Floppy {
 TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
     TempFolder folder;
     Floppy floppy;
-    const std::string file = Fixture(20);
+    const std::string file = Stations(20);
     WriteBytes(folder / "TALVI.DAT", file);
-    auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
+    auto s = Start(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
     ASSERT_TRUE(BackUp(*s, "a", "F5"));
 
@@ -221,7 +164,7 @@ TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
 TEST(SpineE2E, UnconfiguredDriveShowsTheCopyMessagesAndStillEnds) {
     TempFolder folder;
     Floppy floppy; // knows drive A: only
-    auto s = Start(folder, {{"MTOOLSRC", floppy.config.string()}});
+    auto s = Start(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
     ASSERT_TRUE(BackUp(*s, "b", "Space"));
     // The messages were on the screen from row 9 before it was cleared for the notice.
@@ -231,8 +174,8 @@ TEST(SpineE2E, UnconfiguredDriveShowsTheCopyMessagesAndStillEnds) {
 
 TEST(SpineE2E, SixteenColourTerminalRefusesThePaletteAndRunsAsCga) {
     TempFolder folder;
-    WriteBytes(folder / "TALVI.DAT", Fixture(3));
-    auto s = Start(folder, {{"TERM", "xterm-16color"}, {"COLORTERM", ""}});
+    WriteBytes(folder / "TALVI.DAT", Stations(3));
+    auto s = Start(folder.path(), {{"TERM", "xterm-16color"}, {"COLORTERM", ""}});
     ASSERT_TRUE(ReachMainScreen(*s));
     EXPECT_EQ(s->RowText(1), std::string(36, ' ') + "TALVINOR" + std::string(36, ' '));
     EXPECT_EQ(s->Text(11, 25, 9), "Station 3");
@@ -240,7 +183,7 @@ TEST(SpineE2E, SixteenColourTerminalRefusesThePaletteAndRunsAsCga) {
         << "the title bar and the frame still differ in colour";
     s->Key("Up");
     ASSERT_TRUE(s->WaitFor([&] { return s->Cp437At(10, 12) == 0x11; }));
-    ASSERT_TRUE(Leave(*s, {"N"}));
+    ASSERT_TRUE(LeaveWithoutBackUp(*s, "N"));
     const std::string settings = ReadBytes(folder / "TALVINOR.DAT");
     ASSERT_EQ(settings.size(), 280u);
     EXPECT_EQ(settings.substr(277), "CGA");
@@ -260,7 +203,7 @@ TEST(SpineE2E, DamagedEntriesFileIsShownSafelyAndRoundedToWholeRecords) {
         TempFolder folder;
         const std::string file = records + Record(27.185f, "Cut short").substr(0, c.extra);
         WriteBytes(folder / "TALVI.DAT", file);
-        auto s = Start(folder);
+        auto s = Start(folder.path());
         ASSERT_TRUE(ReachMainScreen(*s));
 
         EXPECT_EQ(CountLineAt(*s, 28, c.entries), "ok");
@@ -278,7 +221,7 @@ TEST(SpineE2E, DamagedEntriesFileIsShownSafelyAndRoundedToWholeRecords) {
             EXPECT_EQ(s->Text(12, 25, 9), "Cut short");
         }
 
-        ASSERT_TRUE(Leave(*s, {"N"}));
+        ASSERT_TRUE(LeaveWithoutBackUp(*s, "N"));
         std::string expected = c.entries == 4 ? file + std::string(46 - c.extra, '\0') : records;
         EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), expected);
     }

@@ -2,7 +2,7 @@
 // terminal left as it was found.
 
 #include "console/EgaColour.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -15,30 +15,9 @@
 namespace talvinor::test {
 namespace {
 
-std::string Entry(float frequency, std::string_view description) {
-    std::string record(46, ' ');
-    std::memcpy(record.data(), &frequency, 4);
-    record.replace(4, description.size(), description);
-    return record;
-}
-
-PtyOptions In(const TempFolder& folder, std::vector<std::pair<std::string, std::string>> env = {}) {
-    PtyOptions options;
-    options.folder = folder.path();
-    options.env = std::move(env);
-    return options;
-}
-
-// Past the opening screen to the main list screen.
-bool MainScreenShown(PtySession& s) {
-    if (!s.WaitForScreenContaining("<SPACE BAR>", 10s)) return false;
-    s.Key("Space");
-    return s.WaitForScreenContaining("<F1> Add", 10s);
-}
-
 TEST(PtyHarness, ReadsGlyphsColoursCursorAndExitStatus) {
     TempFolder folder;
-    PtyOptions options = In(folder);
+    PtyOptions options = In(folder.path());
     options.program = "/bin/sh";
     options.args = {
         "-c", "printf '\\033[2;3H\\033[38;2;255;85;85;48;2;0;0;170;5m\\342\\225\\224x\\033[0m"
@@ -85,7 +64,7 @@ TEST(TerminalE2E, StandardInputNotATerminalIsRefusedAndNothingIsWritten) {
 
 TEST(TerminalE2E, SmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
     TempFolder folder;
-    PtyOptions options = In(folder);
+    PtyOptions options = In(folder.path());
     options.rows = 20;
     options.cols = 70;
     PtySession s(options);
@@ -93,7 +72,7 @@ TEST(TerminalE2E, SmallTerminalAsksToBeEnlargedThenShowsTheScreen) {
     EXPECT_NE(s.ScreenText().find("70 x 20"), std::string::npos) << s.ScreenText();
     s.Key("Enter"); // keys typed meanwhile are dropped, not acted on
     s.Resize(30, 100);
-    ASSERT_TRUE(MainScreenShown(s)) << s.ScreenText();
+    ASSERT_TRUE(ReachMainScreen(s));
     EXPECT_EQ(s.ScreenText().find("80 x 25"), std::string::npos);
     // The screen sits at the top left; the rest of the larger terminal stays blank.
     EXPECT_EQ(s.Text(26, 1, 100), std::string(100, ' '));
@@ -112,10 +91,10 @@ TEST(TerminalE2E, KeysArriveWhateverFormTheTerminalSends) {
     TempFolder folder;
     std::string entries;
     for (int i = 1; i <= 5; ++i)
-        entries += Entry(100.0f + static_cast<float>(i), "Entry " + std::to_string(i));
+        entries += Record(100.0f + static_cast<float>(i), "Entry " + std::to_string(i));
     WriteBytes(folder / "TALVI.DAT", entries);
-    PtySession s(In(folder));
-    ASSERT_TRUE(MainScreenShown(s));
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
     ASSERT_TRUE(s.WaitFor([&] { return HighlightedRow(s, 5) == 1; }));
 
     struct Step {
@@ -154,8 +133,8 @@ TEST(TerminalE2E, KeysArriveWhateverFormTheTerminalSends) {
 
 TEST(TerminalE2E, TypedUnicodeBecomesItsCodePageByte) {
     TempFolder folder;
-    PtySession s(In(folder));
-    ASSERT_TRUE(MainScreenShown(s));
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
     s.Key("F1");
     ASSERT_TRUE(s.WaitForScreenContaining("Frequency: "));
     s.TypeLine("146.52");
@@ -165,10 +144,7 @@ TEST(TerminalE2E, TypedUnicodeBecomesItsCodePageByte) {
     ASSERT_TRUE(s.WaitForScreenContaining("Café ½░"));
     s.TypeLine(""); // an empty frequency ends the command, which saves the list
     ASSERT_TRUE(s.WaitForScreenContaining("<F1> Add"));
-    s.Key("Esc");
-    ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));
-    s.Send("n");
-    ASSERT_EQ(s.WaitExit(10s), 0);
+    ASSERT_TRUE(LeaveWithoutBackUp(s));
     std::string file = ReadBytes(folder / "TALVI.DAT");
     ASSERT_EQ(file.size(), 46u);
     EXPECT_EQ(file.substr(4, 7), "Caf\x82 \xab\xb0");
@@ -179,17 +155,15 @@ TEST(TerminalE2E, ControlBytesInAFileAreDrawnAsGlyphsNeverSentRaw) {
     const std::string description = std::string("A\x07"
                                                 "B\x1b[2JC") +
                                     '\0' + "D\r\n\x7f\x9b";
-    WriteBytes(folder / "TALVI.DAT", Entry(146.52f, description));
-    PtySession s(In(folder));
-    ASSERT_TRUE(MainScreenShown(s));
+    WriteBytes(folder / "TALVI.DAT", Record(146.52f, description));
+    PtySession s(In(folder.path()));
+    ASSERT_TRUE(ReachMainScreen(s));
     ASSERT_TRUE(s.WaitForScreenContaining("A•B←[2JC D♪◙⌂¢")) << s.ScreenText();
     for (char c : s.Output()) {
         auto b = static_cast<unsigned char>(c);
         EXPECT_TRUE(b >= 32 || b == 0x1b) << "raw byte " << int(b);
     }
-    s.Key("Esc");
-    s.Send("n");
-    EXPECT_EQ(s.WaitExit(10s), 0);
+    ASSERT_TRUE(LeaveWithoutBackUp(s));
 }
 
 // A refused value sounds 600 Hz for 2 ticks: the bell, and on the Linux console its pitch and
@@ -201,8 +175,8 @@ TEST(TerminalE2E, TonesRingTheBell) {
     };
     for (const auto& c : {Case{"xterm-256color", "\a"}, Case{"linux", "\x1b[10;600]\x1b[11;110]\a"}}) {
         TempFolder folder;
-        PtySession s(In(folder, {{"TERM", c.term}, {"COLORTERM", ""}}));
-        ASSERT_TRUE(MainScreenShown(s)) << c.term;
+        PtySession s(In(folder.path(), {{"TERM", c.term}, {"COLORTERM", ""}}));
+        ASSERT_TRUE(ReachMainScreen(s)) << c.term;
         s.Key("F1");
         ASSERT_TRUE(s.WaitForScreenContaining("Frequency: "));
         s.Settle();
@@ -214,10 +188,7 @@ TEST(TerminalE2E, TonesRingTheBell) {
         EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1) << c.term;
         s.TypeLine("");
         ASSERT_TRUE(s.WaitForScreenContaining("<F1> Add"));
-        s.Key("Esc");
-        ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));
-        s.Send("n");
-        EXPECT_EQ(s.WaitExit(10s), 0);
+        ASSERT_TRUE(LeaveWithoutBackUp(s));
         bool onLinuxConsole = std::string_view(c.term) == "linux";
         EXPECT_EQ(s.Output().ends_with("\x1b[10]\x1b[11]"), onLinuxConsole)
             << testing::PrintToString(s.Output().substr(s.Output().size() - 30));
@@ -226,7 +197,7 @@ TEST(TerminalE2E, TonesRingTheBell) {
 
 TEST(TerminalE2E, TheTerminalIsPutBackWhenTheProgramEnds) {
     TempFolder folder;
-    PtyOptions options = In(folder);
+    PtyOptions options = In(folder.path());
     options.program = "/bin/sh";
     // The shell notes the terminal's modes before and after, then prints a mark in the pen left behind.
     options.args = {"-c",
@@ -235,7 +206,7 @@ TEST(TerminalE2E, TheTerminalIsPutBackWhenTheProgramEnds) {
                         "[ \"$before\" = \"$after\" ] && m=SAME || m=CHANGED; printf '%s:%s' $m $status; "
                         "read ignored"};
     PtySession s(options);
-    ASSERT_TRUE(MainScreenShown(s));
+    ASSERT_TRUE(ReachMainScreen(s));
     EXPECT_FALSE(s.CursorVisible());
     s.Key("Esc");
     ASSERT_TRUE(s.WaitForScreenContaining("(y/n)?"));

@@ -2,7 +2,7 @@
 // program shows them on a pseudo-terminal.
 
 #include "console/EgaColour.h"
-#include "support/PtySession.h"
+#include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -15,20 +15,6 @@ namespace talvinor::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-// The default palette's colours of the attributes the opening screen uses.
-const Rgb White = EgaRgb(63), Yellow = EgaRgb(62), Blue = EgaRgb(1), Red = EgaRgb(4), Brown = EgaRgb(20),
-          Cyan = EgaRgb(3);
-
-std::unique_ptr<PtySession> Start(const fs::path& folder, Env env = {},
-                                  std::string program = TALVINOR_BINARY) {
-    PtyOptions options;
-    options.folder = folder;
-    options.env = std::move(env);
-    options.program = std::move(program);
-    return std::make_unique<PtySession>(options);
-}
 
 bool AtOpeningScreen(PtySession& s) {
     return s.WaitForText(14, 27, "<SPACE BAR>   Continue", 10s) && s.WaitForText(5, 35, "TALVINOR", 1s);
@@ -132,12 +118,8 @@ TEST(TrapE2E, EnterWithInstructShowsItsFirstPageAndEscBringsTheOpeningScreenBack
 
     // TALVINOR again, from the start: and it takes the folder again, the lock let go.
     ASSERT_TRUE(AtOpeningScreen(*s)) << s->ScreenText();
-    s->Key("Space");
-    ASSERT_TRUE(s->WaitForScreenContaining("<F1> Add", 10s)) << s->ScreenText();
-    s->Key("Esc");
-    ASSERT_TRUE(s->WaitForScreenContaining("make a back-up copy", 10s)) << s->ScreenText();
-    s->Send("n");
-    EXPECT_EQ(s->WaitExit(10s), 0);
+    ASSERT_TRUE(ReachMainScreen(*s));
+    ASSERT_TRUE(LeaveWithoutBackUp(*s));
     EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 280u);
 }
 

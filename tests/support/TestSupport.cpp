@@ -30,4 +30,13 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string RecordBytes(const std::vector<FrequencyEntry>& entries) {
+    return std::string(reinterpret_cast<const char*>(entries.data()),
+                       entries.size() * sizeof(FrequencyEntry));
+}
+
+std::string SettingsBytes(const SettingsRecord& settings) {
+    return std::string(reinterpret_cast<const char*>(&settings), sizeof settings);
+}
+
 } // namespace talvinor::test

@@ -1,11 +1,13 @@
 #pragma once
-// Helpers of the tests: a private folder for the data files, and whole-file reads and writes.
+// Helpers of the tests: a private folder for the data files, whole-file reads and writes, and
+// the bytes the data files hold.
 
 #include "console/FakeConsole.h"
 #include "core/Program.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace talvinor::test {
 
@@ -25,6 +27,10 @@ private:
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// What TALVI.DAT holds for `entries`, and TALVINOR.DAT for `settings`.
+std::string RecordBytes(const std::vector<FrequencyEntry>& entries);
+std::string SettingsBytes(const SettingsRecord& settings);
 
 // A program on a fake console, its files in a folder of its own.
 struct FakeProgram {
