@@ -1,11 +1,12 @@
 #pragma once
 // What the tests of the main screen, the command loop, start-up and leaving share: lists of
-// entries that tell themselves apart on the screen, and checks of runs of cells.
+// entries that tell themselves apart on the screen, and the main screen as a repaint must leave it.
 
 #include "console/Screen.h"
 #include "core/MainScreen.h"
 #include "core/Program.h"
 #include "store/FrequencyEntry.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,32 +34,8 @@ inline std::string Bytes(std::initializer_list<int> codes) {
     return s;
 }
 
-inline std::string Repeat(int code, int times) {
+inline std::string Bytes(int code, int times) {
     return std::string(static_cast<size_t>(times), static_cast<char>(code));
-}
-
-// The cells from (row, col) hold `text`, each in fg on bg.
-inline ::testing::AssertionResult CellsAre(const Screen& screen, int row, int col, std::string_view text,
-                                           int fg, int bg) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int c = col + static_cast<int>(i);
-        const Cell& cell = screen.At(row, c);
-        if (cell.ch != static_cast<uint8_t>(text[i]) || cell.fg != fg || cell.bg != bg) {
-            return ::testing::AssertionFailure()
-                   << "row " << row << ", column " << c << ": byte " << int(cell.ch) << " in " << int(cell.fg)
-                   << " on " << int(cell.bg) << ", wanted byte " << int(static_cast<uint8_t>(text[i]))
-                   << " in " << fg << " on " << bg << " (row reads \"" << screen.Text(row) << "\")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The same, for the characters only.
-inline ::testing::AssertionResult TextIs(const Screen& screen, int row, int col, std::string_view text) {
-    std::string shown = screen.Text(row, col, static_cast<int>(text.size()));
-    if (shown == text) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "row " << row << " from column " << col << " reads \"" << shown
-                                         << "\", wanted \"" << text << "\"";
 }
 
 // The first of the screens kept at key waits that shows `text` at (row, col).

@@ -113,8 +113,7 @@ TEST(ErrorTrap, EachKindAtEachEntryPointEndsInItsHandlerAndKeepsTheRest) {
         EXPECT_EQ(f.program.TrapInForce, row.entry);
         SettingsRecord expected = before;
         if (row.outcome == Outcome::ContinueCga) SetDisplayType(expected, "CGA");
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f.program.Settings), sizeof(SettingsRecord)),
-                  std::string(reinterpret_cast<const char*>(&expected), sizeof(SettingsRecord)));
+        EXPECT_EQ(test::SettingsBytes(f.program.Settings), test::SettingsBytes(expected));
         if (row.outcome == Outcome::Retry) {
             EXPECT_EQ(f.console.printed, std::vector<std::string>{"line one"});
         }

@@ -231,8 +231,8 @@ TEST(ClosingNotice, RedBoxOnBlackWithTheCursorBelowIt) {
     EXPECT_THROW(ShowClosingNotice(f.program), ProgramEnded);
     const Screen& s = f.console.screen;
 
-    EXPECT_TRUE(CellsAre(s, 5, 5, Bytes({201}) + Repeat(205, 69) + Bytes({187}), 15, 4));
-    EXPECT_TRUE(CellsAre(s, 16, 5, Bytes({200}) + Repeat(205, 69) + Bytes({188}), 15, 4));
+    EXPECT_TRUE(CellsAre(s, 5, 5, Bytes({201}) + Bytes(205, 69) + Bytes({187}), 15, 4));
+    EXPECT_TRUE(CellsAre(s, 16, 5, Bytes({200}) + Bytes(205, 69) + Bytes({188}), 15, 4));
     for (int row = 6; row <= 15; ++row) {
         EXPECT_TRUE(CellsAre(s, row, 5, Bytes({186}), 15, 4));
         EXPECT_TRUE(CellsAre(s, row, 75, Bytes({186}), 15, 4));

@@ -63,8 +63,7 @@ TEST(FileErrorNotice, ALongNameIsCutAtTheRowsEndRatherThanSpillingOver) {
 // there, and the old file whole.
 TEST(FileErrorNotice, FailedSaveOnLeavingGoesBackToTheMainScreenWithTheTableKept) {
     KeyWaitProgram f;
-    const FrequencyEntry entry = MakeEntry(145.5f, "Calling channel");
-    const std::string old(reinterpret_cast<const char*>(&entry), sizeof entry);
+    const std::string old = test::RecordBytes({MakeEntry(145.5f, "Calling channel")});
     test::WriteBytes(f.program.EntriesPath(), old);
     chmod(f.program.EntriesPath().c_str(), 0444);
     // Continue, leave, a key at the notice; leave again, refused again, a key.

@@ -39,17 +39,16 @@ std::vector<CellRun> FrameRuns() {
         {3, 49, " Change info  ", White, Red},
         {3, 63, "   <ESC>", Yellow, Red},
         {3, 71, " Exit     ", White, Red},
-        {4, 1, Repeat(223, 80), Brown, Blue},
-        {6, 11, Bytes({201}) + Repeat(205, 11) + Bytes({203}) + Repeat(205, 44) + Bytes({187}), Yellow, Blue},
+        {4, 1, Bytes(223, 80), Brown, Blue},
+        {6, 11, Bytes({201}) + Bytes(205, 11) + Bytes({203}) + Bytes(205, 44) + Bytes({187}), Yellow, Blue},
         {7, 11, Bytes({186}), Yellow, Blue},
         {7, 12, " Frequency ", White, Blue},
         {7, 23, Bytes({186}), Yellow, Blue},
         {7, 24, " Description", White, Blue},
         {7, 68, Bytes({186}), Yellow, Blue},
-        {8, 11, Bytes({204}) + Repeat(205, 11) + Bytes({206}) + Repeat(205, 44) + Bytes({185}), Yellow, Blue},
-        {23, 11, Bytes({200}) + Repeat(205, 11) + Bytes({202}) + Repeat(205, 44) + Bytes({188}), Yellow,
-         Blue},
-        {25, 1, Repeat(178, 80), Yellow, Blue},
+        {8, 11, Bytes({204}) + Bytes(205, 11) + Bytes({206}) + Bytes(205, 44) + Bytes({185}), Yellow, Blue},
+        {23, 11, Bytes({200}) + Bytes(205, 11) + Bytes({202}) + Bytes(205, 44) + Bytes({188}), Yellow, Blue},
+        {25, 1, Bytes(178, 80), Yellow, Blue},
     };
 }
 

@@ -12,13 +12,9 @@ namespace {
 
 // TALVI.DAT of `count` fixture entries, written as the file format lays it out.
 std::string EntriesFile(int count) {
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(count) * 46);
-    for (int i = 1; i <= count; ++i) {
-        FrequencyEntry e = FixtureEntry(i);
-        bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
-    }
-    return bytes;
+    std::vector<FrequencyEntry> entries;
+    for (int i = 1; i <= count; ++i) entries.push_back(FixtureEntry(i));
+    return RecordBytes(entries);
 }
 
 TEST(Startup, EmptyFolderShowsAnEmptyListAndLeavesBothFiles) {

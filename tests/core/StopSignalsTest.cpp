@@ -14,14 +14,6 @@
 namespace talvinor {
 namespace {
 
-std::string Bytes(const std::vector<FrequencyEntry>& table) {
-    return std::string(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(FrequencyEntry));
-}
-
-std::string Bytes(const SettingsRecord& settings) {
-    return std::string(reinterpret_cast<const char*>(&settings), sizeof settings);
-}
-
 // When its key script runs dry the signal comes, and it cuts the wait short as it does on the
 // terminal.
 class SignalWhenDryConsole : public FakeConsole {
@@ -68,20 +60,20 @@ TEST(StopSignals, AStopThatCameWhileBusyIsActedOnAtTheNextKeyWait) {
 
     EXPECT_EQ(StatusOf([&] { f.console.WaitKey(); }), 128 + SIGTERM);
     EXPECT_EQ(f.console.keys.size(), 1u); // no key was taken
-    EXPECT_EQ(test::ReadBytes(f.program.EntriesPath()), Bytes(f.program.EntryTable));
-    EXPECT_EQ(test::ReadBytes(f.program.SettingsPath()), Bytes(f.program.Settings));
+    EXPECT_EQ(test::ReadBytes(f.program.EntriesPath()), test::RecordBytes(f.program.EntryTable));
+    EXPECT_EQ(test::ReadBytes(f.program.SettingsPath()), test::SettingsBytes(f.program.Settings));
     EXPECT_EQ(StopSignal(), 0);
 }
 
 TEST(StopSignals, HangUpInTheMiddleOfASessionSavesTheUnsavedDeletion) {
     StoppedProgram f;
     const std::vector<FrequencyEntry> before = {MakeEntry(7.1f, "Forty metres"), MakeEntry(14.2f, "Twenty")};
-    test::WriteBytes(f.program.EntriesPath(), Bytes(before));
+    test::WriteBytes(f.program.EntriesPath(), test::RecordBytes(before));
     // Continue, delete entry 1 (the file is left to its next rewrite), then the hang-up.
     f.console.Type(" ").Press(Scan::F3).Type("y");
 
     EXPECT_EQ(RunProgram(f.program), 128 + SIGHUP);
-    EXPECT_EQ(test::ReadBytes(f.program.EntriesPath()), Bytes({before[1]}));
+    EXPECT_EQ(test::ReadBytes(f.program.EntriesPath()), test::RecordBytes({before[1]}));
     EXPECT_EQ(test::ReadBytes(f.program.SettingsPath()).size(), 280u);
 }
 
@@ -106,7 +98,7 @@ TEST(StopSignals, AtTheNoColoursMessageAStopWritesNothing) {
 
 TEST(StopSignals, ASaveThatFailsIsReportedAndTheOldFileStaysWhole) {
     StoppedProgram f;
-    const std::string old = Bytes({MakeEntry(7.1f, "Forty metres")});
+    const std::string old = test::RecordBytes({MakeEntry(7.1f, "Forty metres")});
     test::WriteBytes(f.program.EntriesPath(), old);
     chmod(f.program.EntriesPath().c_str(), 0444);
     f.program.EntryTable = {MakeEntry(7.1f, "Forty metres"), MakeEntry(3.5f, "Eighty")};
@@ -116,7 +108,7 @@ TEST(StopSignals, ASaveThatFailsIsReportedAndTheOldFileStaysWhole) {
     EXPECT_EQ(test::ReadBytes(f.program.EntriesPath()), old);
     EXPECT_NE(f.program.FailureReport.find("TALVI.DAT"), std::string::npos);
     // The settings were still saved.
-    EXPECT_EQ(test::ReadBytes(f.program.SettingsPath()), Bytes(f.program.Settings));
+    EXPECT_EQ(test::ReadBytes(f.program.SettingsPath()), test::SettingsBytes(f.program.Settings));
     chmod(f.program.EntriesPath().c_str(), 0644);
 }
 

@@ -3,7 +3,7 @@
 // leaves it, short-cut keys, tables of entries and the bytes TALVI.DAT should hold.
 
 #include "console/Prompts.h"
-#include "settings/ScreenCells.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -35,11 +35,6 @@ inline std::vector<FrequencyEntry> NumberedEntries(int n) {
     return entries;
 }
 
-inline std::string RecordBytes(const std::vector<FrequencyEntry>& entries) {
-    return std::string(reinterpret_cast<const char*>(entries.data()),
-                       entries.size() * sizeof(FrequencyEntry));
-}
-
 struct EntryCommandTest {
     FakeProgram f;
     FakeConsole& console = f.console;
@@ -64,12 +59,7 @@ struct EntryCommandTest {
     // Runs the command on the script; true when it was still waiting for a key at its end,
     // so that a test can look at the screen in the middle of the command.
     bool StopsWaiting(const std::function<void(Program&)>& command) {
-        try {
-            command(program);
-            return false;
-        } catch (const OutOfKeys&) {
-            return true;
-        }
+        return WaitsForMoreKeys([&] { command(program); });
     }
     // Rows 1 to 24 blank in white on blue, the yellow bar on row 25.
     bool LeftClearedWithBar() const {

@@ -2,8 +2,8 @@
 
 #include "console/Prompts.h"
 #include "core/ControlFlow.h"
-#include "core/CoreFixtures.h"
 #include "print/PrintFixture.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

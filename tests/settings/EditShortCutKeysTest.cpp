@@ -1,7 +1,7 @@
 #include "settings/EditShortCutKeys.h"
 
 #include "console/Prompts.h"
-#include "settings/ScreenCells.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <cstring>

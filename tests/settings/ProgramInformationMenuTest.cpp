@@ -1,6 +1,6 @@
 #include "console/Prompts.h"
 #include "settings/ChangeInfo.h"
-#include "settings/ScreenCells.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

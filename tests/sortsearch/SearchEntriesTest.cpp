@@ -1,7 +1,7 @@
 #include "sortsearch/SearchEntries.h"
 
 #include "console/Prompts.h"
-#include "settings/ScreenCells.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,7 @@ protected:
         program.CurrentEntry = 9;
     }
     bool RunToEndOfScript() {
-        try {
-            SearchEntries(program);
-            return false;
-        } catch (const OutOfKeys&) {
-            return true;
-        }
+        return test::WaitsForMoreKeys([&] { SearchEntries(program); });
     }
 
     struct Search {

@@ -1,8 +1,8 @@
 #include "sortsearch/SortEntries.h"
 
 #include "console/Prompts.h"
-#include "settings/ScreenCells.h"
 #include "sortsearch/LiteralExchangeSort.h"
+#include "support/ScreenCells.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -51,16 +51,7 @@ protected:
         program.CurrentEntry = 4;
     }
     bool RunToEndOfScript() {
-        try {
-            SortEntries(program);
-            return false;
-        } catch (const OutOfKeys&) {
-            return true;
-        }
-    }
-    static std::string Bytes(const std::vector<FrequencyEntry>& table) {
-        return std::string(reinterpret_cast<const char*>(table.data()),
-                           table.size() * sizeof(FrequencyEntry));
+        return test::WaitsForMoreKeys([&] { SortEntries(program); });
     }
 };
 
@@ -93,7 +84,7 @@ TEST_F(SortEntriesTest, CancelLeavesTableFileAndCurrentEntryAndIgnoresOtherKeys)
         console.Type(keys);
         ASSERT_FALSE(RunToEndOfScript());
         EXPECT_TRUE(console.keys.empty());
-        EXPECT_EQ(Bytes(program.EntryTable), Bytes(table));
+        EXPECT_EQ(test::RecordBytes(program.EntryTable), test::RecordBytes(table));
         EXPECT_EQ(program.CurrentEntry, 4);
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_TRUE(console.tones.empty());
@@ -114,8 +105,8 @@ TEST_F(SortEntriesTest, SortsByEitherKeyInTheProcedureOrderAndSavesIt) {
         test::LiteralExchangeSort(expected, c.sortKey);
         console.Type(c.key);
         ASSERT_FALSE(RunToEndOfScript());
-        EXPECT_EQ(Bytes(program.EntryTable), Bytes(expected));
-        EXPECT_EQ(test::ReadBytes(file), Bytes(expected));
+        EXPECT_EQ(test::RecordBytes(program.EntryTable), test::RecordBytes(expected));
+        EXPECT_EQ(test::ReadBytes(file), test::RecordBytes(expected));
         EXPECT_EQ(program.CurrentEntry, 1);
         std::filesystem::remove(file);
     }
@@ -144,12 +135,12 @@ TEST_F(SortEntriesTest, OneEntryIsStillSaved) {
     program.CurrentEntry = 1;
     console.Type("D");
     ASSERT_FALSE(RunToEndOfScript());
-    EXPECT_EQ(test::ReadBytes(file), Bytes(program.EntryTable));
+    EXPECT_EQ(test::ReadBytes(file), test::RecordBytes(program.EntryTable));
     EXPECT_EQ(program.CurrentEntry, 1);
 }
 
 TEST_F(SortEntriesTest, FailedSaveIsReportedAndTheSortedTableAndOldFileStay) {
-    const std::string old = Bytes({MakeEntry(1.0f, "old")});
+    const std::string old = test::RecordBytes({MakeEntry(1.0f, "old")});
     test::WriteBytes(file, old);
     std::filesystem::permissions(folder.path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -158,7 +149,7 @@ TEST_F(SortEntriesTest, FailedSaveIsReportedAndTheSortedTableAndOldFileStay) {
     console.Type("F "); // the space answers the notice
     ASSERT_FALSE(RunToEndOfScript());
     EXPECT_NE(console.Row(3).find("TALVI.DAT"), std::string::npos);
-    EXPECT_EQ(Bytes(program.EntryTable), Bytes(expected));
+    EXPECT_EQ(test::RecordBytes(program.EntryTable), test::RecordBytes(expected));
     EXPECT_EQ(program.CurrentEntry, 1);
     EXPECT_EQ(test::ReadBytes(file), old);
 }

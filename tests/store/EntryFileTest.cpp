@@ -84,9 +84,8 @@ TEST(EntryFile, OddLengthsRoundToTheNearestRecord) {
         ASSERT_EQ(f.program.EntryCount(), c.count) << "length " << c.length;
 
         // Every byte in the file is 0xAB; every byte the table has beyond it is zero.
-        const char* bytes = reinterpret_cast<const char*>(f.program.EntryTable.data());
-        size_t tableBytes = f.program.EntryTable.size() * sizeof(FrequencyEntry);
-        for (size_t i = 0; i < tableBytes; ++i)
+        const std::string bytes = test::RecordBytes(f.program.EntryTable);
+        for (size_t i = 0; i < bytes.size(); ++i)
             ASSERT_EQ(bytes[i], i < c.length ? '\xab' : '\0') << "length " << c.length << ", byte " << i;
     }
 }

@@ -73,8 +73,7 @@ TEST(SettingsFile, MissingEmptyShortAndLongFiles) {
         if (c.file) WriteBytes(f.program.SettingsPath(), *c.file);
         ASSERT_FALSE(LoadSettings(f.program)) << c.name;
         ASSERT_TRUE(fs::is_regular_file(f.program.SettingsPath())) << c.name;
-        std::string record(reinterpret_cast<const char*>(&f.program.Settings), sizeof(SettingsRecord));
-        EXPECT_EQ(record, c.record) << c.name;
+        EXPECT_EQ(test::SettingsBytes(f.program.Settings), c.record) << c.name;
         EXPECT_EQ(ReadBytes(f.program.SettingsPath()), c.fileAfter) << c.name << ": loading changes nothing";
         // Whatever was read, the save is the one record, the reserved byte as read.
         ASSERT_FALSE(SaveSettings(f.program)) << c.name;
