@@ -14,15 +14,7 @@ using test::Backgrounds;
 using test::Blank80;
 using test::Foregrounds;
 using test::Repeat;
-
-// An 80-column row of blanks with texts placed at 1-based columns.
-struct RowText {
-    std::string text = Blank80;
-    RowText& At(int col, std::string_view s) {
-        text.replace(static_cast<size_t>(col - 1), s.size(), s);
-        return *this;
-    }
-};
+using test::RowWith;
 
 class EditShortCutKeysTest : public ::testing::Test {
 protected:
@@ -61,31 +53,30 @@ TEST_F(EditShortCutKeysTest, DrawsTheWholeScreenCellForCell) {
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(Backgrounds(console, row), Repeat(80, '4')) << row;
 
     EXPECT_EQ(console.Row(4), Blank80);
-    EXPECT_EQ(console.Row(5), RowText().At(26, "Key    Description    Cancel").text);
+    EXPECT_EQ(console.Row(5), RowWith({{26, "Key    Description    Cancel"}}));
     EXPECT_EQ(Foregrounds(console, 5, 26, 28),
               "e" + Repeat(6, 'f') + "e" + Repeat(14, 'f') + "e" + Repeat(5, 'f'));
     EXPECT_EQ(console.Row(6), Blank80);
 
     const std::string left(36, '\xcd'), right(39, '\xcd');
-    EXPECT_EQ(console.Row(7), RowText().At(2, "\xc9" + Repeat(76, '\xcd') + "\xbb").text);
-    EXPECT_EQ(console.Row(8),
-              RowText().At(2, "\xba").At(26, "User Defined Short Cut Keys").At(79, "\xba").text);
-    EXPECT_EQ(console.Row(9), RowText().At(2, "\xcc" + left + "\xcb" + right + "\xb9").text);
-    EXPECT_EQ(console.Row(15), RowText().At(2, "\xc8" + left + "\xca" + right + "\xbc").text);
+    EXPECT_EQ(console.Row(7), RowWith({{2, "\xc9" + Repeat(76, '\xcd') + "\xbb"}}));
+    EXPECT_EQ(console.Row(8), RowWith({{2, "\xba"}, {26, "User Defined Short Cut Keys"}, {79, "\xba"}}));
+    EXPECT_EQ(console.Row(9), RowWith({{2, "\xcc" + left + "\xcb" + right + "\xb9"}}));
+    EXPECT_EQ(console.Row(15), RowWith({{2, "\xc8" + left + "\xca" + right + "\xbc"}}));
     for (int row : {7, 9, 15}) EXPECT_EQ(Foregrounds(console, row, 2, 78), Repeat(78, 'e')) << row;
     EXPECT_EQ(Foregrounds(console, 8, 26, 27), Repeat(27, 'f'));
 
     // Keys never set are byte 0 in the record and reach the screen as such (drawn blank).
     auto keyRow = [&](int leftKeyNo, std::string_view leftKey, int rightKeyNo, std::string_view rightKey) {
-        return RowText()
-            .At(2, "\xba")
-            .At(4, std::to_string(leftKeyNo) + "   ")
-            .At(8, leftKey)
-            .At(39, "\xba")
-            .At(41, rightKeyNo < 10 ? std::to_string(rightKeyNo) + "   " : "10  ")
-            .At(45, rightKey)
-            .At(79, "\xba")
-            .text;
+        const std::string leftNo = std::to_string(leftKeyNo) + "   ";
+        const std::string rightNo = rightKeyNo < 10 ? std::to_string(rightKeyNo) + "   " : "10  ";
+        return RowWith({{2, "\xba"},
+                        {4, leftNo},
+                        {8, leftKey},
+                        {39, "\xba"},
+                        {41, rightNo},
+                        {45, rightKey},
+                        {79, "\xba"}});
     };
     EXPECT_EQ(console.Row(10), keyRow(1, "A  Police" + Repeat(19, ' '), 6, nul1 + "  " + nul25));
     EXPECT_EQ(console.Row(12), keyRow(3, nul1 + "  " + nul25, 8, nul1 + "  " + nul25));
@@ -121,10 +112,10 @@ TEST_F(EditShortCutKeysTest, KeyQuestionAndNewKeyPrompt) {
     console.Type("K").Line(" 3");
     ASSERT_TRUE(RunToEndOfScript());
     EXPECT_EQ(console.Row(17),
-              RowText().At(9, "Which key would you like to change? 1 2 3 4 5 6 7 8 9 or 10:  3").text);
+              RowWith({{9, "Which key would you like to change? 1 2 3 4 5 6 7 8 9 or 10:  3"}}));
     EXPECT_EQ(Foregrounds(console, 17, 9, 61), Repeat(36, 'f') + Repeat(18, 'e') + "fff" + "ee" + "ff");
     // The answer keeps its blank; the new key is typed two cells on.
-    EXPECT_EQ(console.Row(19), RowText().At(35, "New key # 3").text);
+    EXPECT_EQ(console.Row(19), RowWith({{35, "New key # 3"}}));
     EXPECT_EQ(console.screen.CursorRow(), 19);
     EXPECT_EQ(console.screen.CursorCol(), 47);
 }
@@ -221,8 +212,8 @@ TEST_F(EditShortCutKeysTest, DescriptionsAreCutOrFilledToTwentyFiveAndKeepTheirC
     console.Type("D").Line("3");
     ASSERT_TRUE(RunToEndOfScript());
     EXPECT_EQ(console.Row(17),
-              RowText().At(5, "Which description would you like to change? 1 2 3 4 5 6 7 8 9 or 10: 3").text);
-    EXPECT_EQ(console.Row(19), RowText().At(5, "New description #3").text);
+              RowWith({{5, "Which description would you like to change? 1 2 3 4 5 6 7 8 9 or 10: 3"}}));
+    EXPECT_EQ(console.Row(19), RowWith({{5, "New description #3"}}));
     EXPECT_EQ(console.screen.CursorCol(), 25);
 
     console.Type("D")

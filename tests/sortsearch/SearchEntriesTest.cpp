@@ -12,13 +12,7 @@ namespace {
 
 using test::Foregrounds;
 using test::Repeat;
-
-// An 80-column row of blanks with texts placed at 1-based columns.
-std::string RowWith(std::initializer_list<std::pair<int, std::string_view>> texts) {
-    std::string row = Repeat(80, ' ');
-    for (auto [col, text] : texts) row.replace(static_cast<size_t>(col - 1), text.size(), text);
-    return row;
-}
+using test::RowWith;
 
 class SearchEntriesTest : public ::testing::Test {
 protected:

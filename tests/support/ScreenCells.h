@@ -6,8 +6,10 @@
 #include "console/Screen.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace talvinor::test {
 
@@ -29,6 +31,13 @@ inline std::string Backgrounds(const FakeConsole& console, int row, int col = 1,
 inline std::string Repeat(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
 inline const std::string Blank80(80, ' ');
+
+// An 80-column row of blanks with texts placed at 1-based columns.
+inline std::string RowWith(std::initializer_list<std::pair<int, std::string_view>> texts) {
+    std::string row = Blank80;
+    for (auto [col, text] : texts) row.replace(static_cast<size_t>(col - 1), text.size(), text);
+    return row;
+}
 
 // The cells from (row, col) hold `text`, each in fg on bg.
 inline ::testing::AssertionResult CellsAre(const Screen& screen, int row, int col, std::string_view text,
