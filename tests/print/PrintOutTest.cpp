@@ -13,12 +13,11 @@
 namespace talvinor {
 namespace {
 
+using test::Blank80;
 using test::CellsAre;
 using test::EntryLines;
 using test::TextIs;
 using Lines = std::vector<std::string>;
-
-const std::string Blanks80(80, ' ');
 
 class PrintOutTest : public ::testing::Test {
 protected:
@@ -56,7 +55,7 @@ TEST_F(PrintOutTest, WithNoEntriesNothingIsDrawnAndNoKeyRead) {
 TEST_F(PrintOutTest, MenuTitleAndChoices) {
     RunToQuestion();
     EXPECT_TRUE(CellsAre(c.screen, 1, 1, std::string(35, ' ') + "PRINT  OUT" + std::string(35, ' '), 15, 6));
-    for (int row : {2, 3, 5}) EXPECT_TRUE(CellsAre(c.screen, row, 1, Blanks80, 15, 1));
+    for (int row : {2, 3, 5}) EXPECT_TRUE(CellsAre(c.screen, row, 1, Blank80, 15, 1));
     EXPECT_EQ(c.Row(4), std::string(14, ' ') + "All    Selected list    Present entry    Cancel" +
                             std::string(19, ' '));
     for (auto [col, initial, rest] : {std::tuple{15, "A", "ll"},
@@ -162,7 +161,7 @@ TEST_F(PrintOutTest, AllEntriesUnderTheDatedHeadingInTableOrder) {
     EXPECT_EQ(c.printerLine, "");
     EXPECT_EQ(c.jobTitles, Lines{"TALVINOR: all entries"});
     EXPECT_EQ(c.jobsEnded, 1);
-    for (int row = 2; row <= 5; ++row) EXPECT_EQ(c.Row(row), Blanks80) << row;
+    for (int row = 2; row <= 5; ++row) EXPECT_EQ(c.Row(row), Blank80) << row;
     EXPECT_EQ(p.TrapInForce, TrapEntry::PrinterTrap);
 }
 
@@ -180,7 +179,7 @@ TEST_F(PrintOutTest, SelectionCriteriaMenu) {
     c.Type("S");
     RunToQuestion();
     EXPECT_TRUE(CellsAre(c.screen, 3, 25, "Select criteria for print out", 15, 1));
-    EXPECT_EQ(c.Row(4), Blanks80);
+    EXPECT_EQ(c.Row(4), Blank80);
     EXPECT_TRUE(TextIs(c.screen, 5, 25, "Frequency  Description  Cancel"));
     for (int col : {25, 36, 49}) EXPECT_EQ(c.screen.At(5, col).fg, 14);
     EXPECT_EQ(c.screen.At(5, 26).fg, 15);
@@ -190,7 +189,7 @@ TEST_F(PrintOutTest, FrequencyQuestionAsksForTheMinimumFirst) {
     c.Type("SF");
     RunToQuestion();
     EXPECT_TRUE(CellsAre(c.screen, 3, 18, "Enter maximum and minimum frequencies", 15, 1));
-    EXPECT_EQ(c.Row(5), Blanks80);
+    EXPECT_EQ(c.Row(5), Blank80);
     EXPECT_TRUE(TextIs(c.screen, 4, 31, "Minimum: "));
     EXPECT_EQ(c.screen.CursorRow(), 4);
     EXPECT_EQ(c.screen.CursorCol(), 40);
@@ -214,7 +213,7 @@ TEST_F(PrintOutTest, FrequencyReadyQuestionSitsOneRowHigher) {
     EXPECT_TRUE(TextIs(c.screen, 2, 25, "Make sure the printer is ready"));
     EXPECT_TRUE(TextIs(c.screen, 3, 25, "Press the space bar to continue"));
     EXPECT_TRUE(TextIs(c.screen, 4, 32, "<ESC> to cancel"));
-    EXPECT_EQ(c.Row(5), Blanks80);
+    EXPECT_EQ(c.Row(5), Blank80);
 }
 
 TEST_F(PrintOutTest, FrequencyRangeIsInclusiveWithTheMinimumPrintedFirst) {
@@ -224,7 +223,7 @@ TEST_F(PrintOutTest, FrequencyRangeIsInclusiveWithTheMinimumPrintedFirst) {
               Join({"Minimum:  100.0000", "Maximum:  200.0000", ""}, EntryLines(p, {1, 2, 4, 5, 7})));
     EXPECT_EQ(c.jobTitles, Lines{"TALVINOR: entries by frequency"});
     EXPECT_EQ(c.jobsEnded, 1);
-    EXPECT_EQ(c.Row(4), Blanks80);
+    EXPECT_EQ(c.Row(4), Blank80);
     EXPECT_EQ(p.TrapInForce, TrapEntry::PrinterTrap);
 }
 
@@ -268,9 +267,9 @@ TEST_F(PrintOutTest, MinimumOf1300AcceptsOnlyAMaximumOf1300) {
 TEST_F(PrintOutTest, NoAtTheFrequencyConfirmationAsksForTheMinimumAgain) {
     c.Type("SF").Line("100").Line("200").Type("n");
     RunToQuestion();
-    EXPECT_EQ(c.Row(2), Blanks80);
-    EXPECT_EQ(c.Row(3), Blanks80); // the request line is not written again
-    EXPECT_EQ(c.Row(5), Blanks80);
+    EXPECT_EQ(c.Row(2), Blank80);
+    EXPECT_EQ(c.Row(3), Blank80); // the request line is not written again
+    EXPECT_EQ(c.Row(5), Blank80);
     EXPECT_TRUE(TextIs(c.screen, 4, 31, "Minimum: "));
 
     test::FakeProgram g;
@@ -283,8 +282,8 @@ TEST_F(PrintOutTest, NoAtTheFrequencyConfirmationAsksForTheMinimumAgain) {
 TEST_F(PrintOutTest, DescriptionCriterionIsEchoedCentredInCapitals) {
     c.Type("SD");
     RunToQuestion();
-    EXPECT_EQ(c.Row(3), Blanks80);
-    EXPECT_EQ(c.Row(5), Blanks80);
+    EXPECT_EQ(c.Row(3), Blank80);
+    EXPECT_EQ(c.Row(5), Blank80);
     EXPECT_TRUE(TextIs(c.screen, 4, 11, "Description: "));
 
     test::FakeProgram g;
@@ -312,7 +311,7 @@ TEST_F(PrintOutTest, DescriptionPrintOutSelectsByBeginningInAnyCase) {
     EXPECT_EQ(c.printed, Join({"Entries Under: AIR", ""}, EntryLines(p, {1, 2})));
     EXPECT_EQ(c.jobTitles, Lines{"TALVINOR: entries by description"});
     EXPECT_EQ(c.jobsEnded, 1);
-    EXPECT_EQ(c.Row(4), Blanks80);
+    EXPECT_EQ(c.Row(4), Blank80);
     EXPECT_EQ(p.TrapInForce, TrapEntry::PrinterTrap);
 }
 
@@ -341,7 +340,7 @@ TEST_F(PrintOutTest, DescriptionCriteriaAtTheEdges) {
 TEST_F(PrintOutTest, NoAtTheDescriptionConfirmationAsksAgain) {
     c.Type("SD").Line("x").Type("N");
     RunToQuestion();
-    for (int row : {3, 5}) EXPECT_EQ(c.Row(row), Blanks80);
+    for (int row : {3, 5}) EXPECT_EQ(c.Row(row), Blank80);
     EXPECT_TRUE(TextIs(c.screen, 4, 11, "Description: "));
 }
 
@@ -371,7 +370,7 @@ TEST_F(PrintOutTest, EscAtThePrinterMessageAbandonsThePrintOutAndEndsItsJob) {
     EXPECT_THROW(PrintOut(p), ContinueAtMainScreenEntry);
     EXPECT_EQ(c.printed, Lines{"Minimum:  100.0000"});
     EXPECT_EQ(c.jobsEnded, 1);
-    EXPECT_EQ(c.Row(5), Blanks80);
+    EXPECT_EQ(c.Row(5), Blank80);
     EXPECT_EQ(p.TrapInForce, TrapEntry::PrinterTrap);
 }
 
