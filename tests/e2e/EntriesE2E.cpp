@@ -13,9 +13,7 @@ namespace {
 // Key 1 is R for "Repeater output"; the other nine were never set.
 void WriteSettings(const TempFolder& folder) {
     SettingsRecord settings{};
-    settings.KeyCharacters[0] = 'R';
-    const std::string description = "Repeater output          ";
-    std::copy(description.begin(), description.end(), settings.KeyDescriptions[0].begin());
+    SetKey(settings, 1, 'R', "Repeater output");
     SetDisplayType(settings, "EGA");
     WriteBytes(folder / "TALVINOR.DAT", SettingsBytes(settings));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the entry commands' tests share: a program on the fake console as the main screen
-// leaves it, short-cut keys, tables of entries and the bytes TALVI.DAT should hold.
+// leaves it, tables of entries and the file they are kept in.
 
 #include "console/Prompts.h"
 #include "support/ScreenCells.h"
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace talvinor::test {
-
-inline void SetKey(SettingsRecord& settings, int k, char c, std::string_view description) {
-    settings.KeyCharacters[static_cast<size_t>(k - 1)] = c;
-    auto& d = settings.KeyDescriptions[static_cast<size_t>(k - 1)];
-    d.fill(' ');
-    std::copy(description.begin(), description.end(), d.begin());
-}
 
 inline std::string Padded(std::string_view text, size_t width) {
     std::string s(text);

@@ -24,14 +24,8 @@ protected:
 
     void SetUp() override {
         console.SetColours(Colour::White, Colour::Blue, 0); // as the main screen leaves them
-        SetKey(1, 'A', "Police");
-        SetKey(10, 'Z', "Marine band");
-    }
-    void SetKey(int k, char c, std::string_view description) {
-        settings.KeyCharacters[static_cast<size_t>(k - 1)] = c;
-        auto& d = settings.KeyDescriptions[static_cast<size_t>(k - 1)];
-        d.fill(' ');
-        std::copy(description.begin(), description.end(), d.begin());
+        test::SetKey(settings, 1, 'A', "Police");
+        test::SetKey(settings, 10, 'Z', "Marine band");
     }
     // Runs the editor on the script; true when it was still waiting for a key at its end.
     bool RunToEndOfScript() {

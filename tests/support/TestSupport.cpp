@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,13 @@ std::string RecordBytes(const std::vector<FrequencyEntry>& entries) {
 
 std::string SettingsBytes(const SettingsRecord& settings) {
     return std::string(reinterpret_cast<const char*>(&settings), sizeof settings);
+}
+
+void SetKey(SettingsRecord& settings, int k, char c, std::string_view description) {
+    settings.KeyCharacters[static_cast<size_t>(k - 1)] = c;
+    auto& d = settings.KeyDescriptions[static_cast<size_t>(k - 1)];
+    d.fill(' ');
+    std::copy_n(description.begin(), std::min(description.size(), d.size()), d.begin());
 }
 
 } // namespace talvinor::test

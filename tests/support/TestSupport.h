@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvinor::test {
@@ -31,6 +32,9 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 // What TALVI.DAT holds for `entries`, and TALVINOR.DAT for `settings`.
 std::string RecordBytes(const std::vector<FrequencyEntry>& entries);
 std::string SettingsBytes(const SettingsRecord& settings);
+
+// Short-cut key k (1-10): its character, and its description cut or blank-filled to 25.
+void SetKey(SettingsRecord& settings, int k, char c, std::string_view description);
 
 // A program on a fake console, its files in a folder of its own.
 struct FakeProgram {
