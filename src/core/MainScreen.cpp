@@ -14,7 +14,6 @@ namespace talvinor {
 namespace {
 
 constexpr int ListTop = 9;
-constexpr int ListRows = 14;
 constexpr int HighlightRow = 15; // where a long list keeps its current entry
 constexpr int FrequencyWidth = 9;
 
@@ -109,7 +108,7 @@ void EntryIndicator(Program& p) {
 void LongListRows(Program& p) {
     Console& c = p.console;
     const int count = p.EntryCount();
-    for (int row = ListTop; row < ListTop + ListRows; ++row) {
+    for (int row = ListTop; row < ListTop + ListWindowRows; ++row) {
         // The list wraps: above entry 1 come the last entries, below the last comes entry 1.
         int index = ((p.CurrentEntry - 1 + row - HighlightRow) % count + count) % count;
         const FrequencyEntry& e = p.EntryTable[static_cast<size_t>(index)];
@@ -187,8 +186,8 @@ void DrawMainFrame(Program& program) {
     c.SetCursor(23, 11);
     c.WriteText(BoxLine(200, 202, 188));
 
-    if (program.EntryCount() <= ListRows) {
-        for (int row = ListTop; row < ListTop + ListRows; ++row) {
+    if (program.EntryCount() <= ListWindowRows) {
+        for (int row = ListTop; row < ListTop + ListWindowRows; ++row) {
             for (int col : {11, 23, 68}) {
                 c.SetCursor(row, col);
                 c.WriteText(VerticalLine);
@@ -198,7 +197,7 @@ void DrawMainFrame(Program& program) {
 }
 
 void DrawEntryList(Program& program) {
-    if (program.EntryCount() <= ListRows) {
+    if (program.EntryCount() <= ListWindowRows) {
         ShortListRows(program);
     } else {
         EntryIndicator(program);

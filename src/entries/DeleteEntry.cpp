@@ -2,17 +2,11 @@
 
 #include "console/Prompts.h"
 #include "core/FileErrorNotice.h"
+#include "core/MainScreen.h"
 #include "entries/EntryScreen.h"
 #include "store/EntryFile.h"
 
 namespace talvinor {
-
-namespace {
-
-// The main screen shows 14 entries; with no more than that left the list is drawn anew.
-constexpr int ListWindowRows = 14;
-
-} // namespace
 
 // The file is written at once only when the last entry goes: deleting any other one leaves
 // the file to its next whole rewrite.
@@ -31,6 +25,7 @@ void DeleteEntry(Program& program) {
     if (last) {
         if (auto error = SaveEntries(program)) ReportFileError(program, *error);
     }
+    // A list that now fits the window is drawn anew on a cleared screen.
     if (program.EntryCount() <= ListWindowRows) ClearToBar(program);
     if (last) --program.CurrentEntry;
 }

@@ -1,6 +1,7 @@
 #include "sortsearch/SearchEntries.h"
 
 #include "console/Prompts.h"
+#include "core/MainScreen.h"
 #include "entries/FrequencyRule.h"
 #include "sortsearch/FrequencyText.h"
 #include "store/NumberForms.h"
@@ -11,9 +12,6 @@
 namespace talvinor {
 
 namespace {
-
-// The list window of the main screen: a table that fits in it needs no search.
-constexpr int ListWindowRows = 14;
 
 // After a search that found nothing: true when the user wants the menu again.
 bool SearchAgain(Console& c) {
@@ -101,7 +99,7 @@ bool SearchByDescription(Program& program) {
 // Makes the first entry, counting from entry 1, whose frequency text or description begins
 // with what the user types the current one. Nothing else changes.
 void SearchEntries(Program& program) {
-    if (program.EntryCount() <= ListWindowRows) return;
+    if (program.EntryCount() <= ListWindowRows) return; // the whole list is in sight
     Console& c = program.console;
     for (int row = 2; row <= 5; ++row) BlankRow(c, row);
     WriteAt(c, 3, 37, Colour::White, "Search", true);
