@@ -1,6 +1,6 @@
 #pragma once
-// What the add and edit screens share: their frame, and the cleared screen the entry
-// commands leave for the main screen to be drawn over.
+// What the full-screen editors (adding and editing entries, changing the short-cut keys)
+// share: their frame, and the cleared screen they leave for the main screen to be drawn over.
 
 #include "core/Program.h"
 

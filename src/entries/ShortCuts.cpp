@@ -32,8 +32,11 @@ void BoxRule(Console& c, int row, char left, char middle, char right) {
 
 } // namespace
 
-void DrawShortCutPanel(Program& program) {
-    Console& c = program.console;
+int ShortCutRow(int k) { return k <= 5 ? 9 + k : 4 + k; }
+
+int ShortCutColumn(int k) { return k <= 5 ? 4 : 41; }
+
+void DrawShortCutBox(Console& c, const std::function<void(int k)>& keyLine) {
     c.SetColours(Colour::White, Colour::Blue);
     WriteAt(c, 8, 26, Colour::White, "User Defined Short Cut Keys");
 
@@ -44,15 +47,19 @@ void DrawShortCutPanel(Program& program) {
     for (int row = 10; row <= 14; ++row)
         for (int col : {2, 39, 79}) WriteAt(c, row, col, Colour::Yellow, std::string(1, DoubleVertical));
 
-    for (int k = 1; k <= ShortCutKeyCount; ++k) {
-        const int row = k <= 5 ? 9 + k : 4 + k;
-        const int col = k <= 5 ? 5 : 42;
-        WriteAt(c, row, col, Colour::Yellow, std::string(1, KeyCharacter(program.Settings, k)));
-        c.SetColours(Colour::White);
-        c.WriteText("  " + KeyDescription(program.Settings, k));
-    }
+    for (int k = 1; k <= ShortCutKeyCount; ++k) keyLine(k);
 
     BoxRule(c, 15, '\xc8', '\xca', '\xbc');
+}
+
+void DrawShortCutPanel(Program& program) {
+    Console& c = program.console;
+    DrawShortCutBox(c, [&](int k) {
+        WriteAt(c, ShortCutRow(k), ShortCutColumn(k) + 1, Colour::Yellow,
+                std::string(1, KeyCharacter(program.Settings, k)));
+        c.SetColours(Colour::White);
+        c.WriteText("  " + KeyDescription(program.Settings, k));
+    });
 }
 
 } // namespace talvinor

@@ -1,7 +1,9 @@
 #include "settings/EditShortCutKeys.h"
 
 #include "console/Prompts.h"
+#include "entries/EntryScreen.h"
 #include "entries/FrequencyRule.h"
+#include "entries/ShortCuts.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,34 +20,8 @@ void WriteRun(Console& console, int fg, std::string_view text) {
 
 void DrawEditorScreen(Program& program) {
     Console& console = program.console;
-    console.ClearScreen();
-    console.SetCursor(25, 1);
-    WriteRun(console, Colour::Yellow, std::string(80, '\xb2'));
-
-    console.SetColours(Colour::Brown, Colour::Red);
-    console.SetCursor(1, 1);
-    console.WriteText(std::string(80, '\xdf'));
-    console.SetCursor(3, 1);
-    console.WriteText(std::string(80, '\xdc'));
-    console.SetColours(Colour::White, Colour::Red);
-    console.SetCursor(2, 1);
-    console.WriteText(std::string(34, ' ') + "CHANGE  KEYS" + std::string(34, ' '));
-
-    console.SetColours(Colour::White, Colour::Blue);
-    WriteAt(console, 8, 26, Colour::White, "User Defined Short Cut Keys");
-
-    const std::string left(36, '\xcd'), right(39, '\xcd');
-    console.SetColours(Colour::Yellow, Colour::Blue);
-    WriteAt(console, 8, 2, Colour::Yellow, "\xba");
-    WriteAt(console, 8, 79, Colour::Yellow, "\xba");
-    WriteAt(console, 7, 2, Colour::Yellow, "\xc9" + std::string(76, '\xcd') + "\xbb");
-    WriteAt(console, 9, 2, Colour::Yellow, "\xcc" + left + "\xcb" + right + "\xb9");
-    for (int row = 10; row <= 14; ++row)
-        for (int col : {2, 39, 79}) WriteAt(console, row, col, Colour::Yellow, "\xba");
-
-    for (int k = 1; k <= ShortCutKeyCount; ++k) WriteKeyLine(console, program.Settings, k);
-    WriteAt(console, 15, 2, Colour::Yellow, "\xc8" + left + "\xca" + right + "\xbc");
-
+    DrawEntryScreenFrame(program, "CHANGE  KEYS");
+    DrawShortCutBox(console, [&](int k) { WriteKeyLine(console, program.Settings, k); });
     InitialMenuRun(console, 5, 26, {{"K", "ey    "}, {"D", "escription    "}, {"C", "ancel"}});
 }
 
@@ -137,9 +113,8 @@ void ChangeDescription(Program& program) {
 } // namespace
 
 void WriteKeyLine(Console& console, const SettingsRecord& settings, int k) {
-    const int row = k <= 5 ? 9 + k : 4 + k;
-    const int col = k <= 5 ? 4 : 41;
-    WriteAt(console, row, col, Colour::Yellow, k < 10 ? std::to_string(k) + "   " : "10  ");
+    WriteAt(console, ShortCutRow(k), ShortCutColumn(k), Colour::Yellow,
+            k < 10 ? std::to_string(k) + "   " : "10  ");
     console.SetColours(Colour::White);
     // A key never set is byte 0, drawn as a blank cell; so are the zeros of a new description.
     console.WriteText(std::string(1, KeyCharacter(settings, k)) + "  " + KeyDescription(settings, k));
@@ -157,9 +132,7 @@ void EditShortCutKeys(Program& program) {
             ChangeDescription(program);
             break;
         default: // C or Esc
-            console.ClearScreen();
-            console.SetCursor(25, 1);
-            WriteRun(console, Colour::Yellow, std::string(80, '\xb2'));
+            ClearToBar(program);
             return;
         }
     }
