@@ -1,5 +1,7 @@
 #include "console/Prompts.h"
 
+#include <algorithm>
+
 namespace talvinor {
 
 void Sound(Console& console, ToneRecord tone) { console.Tone(tone.hertz, tone.ticks); }
@@ -84,5 +86,13 @@ void WriteAt(Console& console, int row, int col, int fg, std::string_view text, 
     console.SetCursor(row, col);
     console.WriteText(text, lineEnd);
 }
+
+int HalfToEven(int n) {
+    int half = n >= 0 ? n / 2 : -((-n + 1) / 2); // rounded down, also below zero
+    if (n % 2 != 0 && half % 2 != 0) ++half;
+    return half;
+}
+
+int CentredColumn(int length) { return std::max(HalfToEven(80 - length), 1); }
 
 } // namespace talvinor

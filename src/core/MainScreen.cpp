@@ -57,13 +57,9 @@ std::string BoxLine(int left, int middle, int right) {
            std::string(44, Arrow(205)) + Arrow(right);
 }
 
-// Halves round to the even column, as the count line has always been placed.
 int CountLineColumn(int entryCount) {
-    int digits = static_cast<int>(std::to_string(entryCount).size());
-    int twice = 57 - (digits + 1);
-    int column = twice / 2;
-    if (twice % 2 != 0 && column % 2 != 0) ++column;
-    return column;
+    const int digits = static_cast<int>(std::to_string(entryCount).size());
+    return HalfToEven(57 - (digits + 1));
 }
 
 struct KeyLabel {

@@ -8,7 +8,6 @@
 #include "store/EntryFile.h"
 #include "store/NumberForms.h"
 
-#include <cmath>
 #include <deque>
 #include <string>
 
@@ -31,10 +30,9 @@ struct AddRun {
 
 void WriteCountLine(AddRun& run) {
     const int count = run.program.EntryCount();
-    const double width = static_cast<double>(std::to_string(count).size() + 1);
-    // lrint rounds halves to even, which is where the line has always stood.
-    const int col = static_cast<int>(std::lrint((60 - width) / 2));
-    WriteAt(run.c, 5, col, Colour::White, "There are now" + PlainNumber(count) + "entries");
+    const int width = static_cast<int>(std::to_string(count).size()) + 1;
+    WriteAt(run.c, 5, HalfToEven(60 - width), Colour::White,
+            "There are now" + PlainNumber(count) + "entries");
 }
 
 void Remember(AddRun& run, const FrequencyEntry& entry) {

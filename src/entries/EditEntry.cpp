@@ -6,8 +6,6 @@
 #include "entries/ShortCuts.h"
 #include "store/NumberForms.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace talvinor {
@@ -30,9 +28,7 @@ void WriteEntryLine(Program& program) {
 // starts it at column 1.
 char AskEnterAnother(Console& c, const std::string& typed) {
     constexpr int QuestionLength = 37; // " Already exists. Enter another? (y/n)"
-    const double length = static_cast<double>(typed.size() + QuestionLength);
-    const int col = std::max(1, static_cast<int>(std::lrint((80 - length) / 2)));
-    WriteAt(c, 21, col, Colour::White, typed);
+    WriteAt(c, 21, CentredColumn(static_cast<int>(typed.size()) + QuestionLength), Colour::White, typed);
     return YesNoQuestion(c, " Already exists. Enter another? (");
 }
 

@@ -2,7 +2,6 @@
 
 #include "store/NumberForms.h"
 
-#include <algorithm>
 #include <array>
 
 namespace talvinor {
@@ -64,13 +63,6 @@ bool DescriptionBegins(const FrequencyEntry& entry, std::string_view criterion) 
     if (criterion.size() > entry.Description.size()) return false;
     std::string head = UpperCase(std::string_view(entry.Description.data(), criterion.size()));
     return head == UpperCase(criterion);
-}
-
-int CentredColumn(int length) {
-    int left = 80 - length;
-    int half = left >= 0 ? left / 2 : -((-left + 1) / 2); // floor of left / 2
-    if (left % 2 != 0 && half % 2 != 0) ++half;           // x.5 goes to the even neighbour
-    return std::max(half, 1);
 }
 
 } // namespace talvinor

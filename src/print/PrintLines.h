@@ -18,8 +18,5 @@ std::string EntriesUnderLine(std::string_view criterion);
 
 std::string UpperCase(std::string_view text); // a-z only: code page 437 letters stay
 bool DescriptionBegins(const FrequencyEntry& entry, std::string_view criterion);
-// The column that centres a text of `length` on the 80 columns: half of what is left, halves
-// to even, and never left of column 1.
-int CentredColumn(int length);
 
 } // namespace talvinor

@@ -56,14 +56,8 @@ bool DescriptionBegins(const FrequencyEntry& entry, std::string_view typed) {
     return true;
 }
 
-// Where the not-found line starts so that it stands near the middle of the row: half of
-// 49 minus the typed length, a half going to the even column.
-int NotFoundColumn(size_t typedLength) {
-    const int twice = 49 - static_cast<int>(typedLength);
-    const int below = twice / 2;
-    if (twice % 2 == 0) return below;
-    return below % 2 == 0 ? below : below + 1;
-}
+// Where the not-found line starts so that it stands near the middle of the row.
+int NotFoundColumn(size_t typedLength) { return HalfToEven(49 - static_cast<int>(typedLength)); }
 
 bool SearchByDescription(Program& program) {
     Console& c = program.console;

@@ -163,5 +163,19 @@ TEST(TypedLine, AtThePositionGiven) {
     EXPECT_EQ(c.Text(18, 20, 13), "Minimum:  12 ");
 }
 
+TEST(CentredColumn, RoundsHalvesToEvenAndNeverLeavesTheRow) {
+    const std::pair<int, int> cases[] = {
+        {0, 40},  {1, 40}, {2, 39}, {3, 38}, {5, 38}, {7, 36}, {18, 31},
+        {42, 19}, {77, 2}, {78, 1}, {79, 1}, {80, 1}, {81, 1}, {255, 1},
+    };
+    for (auto [length, col] : cases) EXPECT_EQ(CentredColumn(length), col) << "length " << length;
+}
+
+TEST(HalfToEven, AnOddNumbersHalfGoesToTheEvenNeighbourOnBothSidesOfZero) {
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 0},  {3, 2},   {4, 2},   {5, 2},  {7, 4},
+                                         {49, 24}, {-1, 0}, {-3, -2}, {-5, -2}, {-6, -3}};
+    for (auto [n, half] : cases) EXPECT_EQ(HalfToEven(n), half) << n;
+}
+
 } // namespace
 } // namespace talvinor

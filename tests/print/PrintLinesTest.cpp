@@ -62,13 +62,5 @@ TEST(PrintLines, DescriptionBeginsTakesLettersAsCapitalsOnBothSides) {
     EXPECT_FALSE(DescriptionBegins(MakeEntry(1, "\x82t\x82"), "\x90T\x90"));
 }
 
-TEST(PrintLines, CentredColumnRoundsHalvesToEvenAndNeverLeavesTheRow) {
-    const std::pair<int, int> cases[] = {
-        {0, 40},  {1, 40}, {2, 39}, {3, 38}, {5, 38}, {7, 36}, {18, 31},
-        {42, 19}, {77, 2}, {78, 1}, {79, 1}, {80, 1}, {81, 1}, {255, 1},
-    };
-    for (auto [length, col] : cases) EXPECT_EQ(CentredColumn(length), col) << "length " << length;
-}
-
 } // namespace
 } // namespace talvinor
