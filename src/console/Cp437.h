@@ -15,4 +15,7 @@ std::string Cp437ToUtf8(std::string_view bytes);
 std::string Utf8ToCp437(std::string_view utf8);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// A-Z for a-z; every other byte, the code page's own letters among them, stays as it is.
+constexpr char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 } // namespace talvinor

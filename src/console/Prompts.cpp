@@ -1,5 +1,7 @@
 #include "console/Prompts.h"
 
+#include "console/Cp437.h"
+
 #include <algorithm>
 
 namespace talvinor {
@@ -9,7 +11,7 @@ void Sound(Console& console, ToneRecord tone) { console.Tone(tone.hertz, tone.ti
 char ChoiceKey(Console& console, std::string_view accepted, bool esc) {
     for (;;) {
         char c = static_cast<char>(console.WaitKey());
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = UpperCaseLetter(c);
         if (c == '\0') continue; // no set holds it; the scan code comes next as a character
         if (esc && c == static_cast<char>(Key::Esc)) return c;
         if (accepted.find(c) != std::string_view::npos) return c;

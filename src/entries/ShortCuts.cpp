@@ -1,5 +1,6 @@
 #include "entries/ShortCuts.h"
 
+#include "console/Cp437.h"
 #include "console/Prompts.h"
 
 namespace talvinor {
@@ -7,8 +8,7 @@ namespace talvinor {
 std::string ExpandShortCut(const SettingsRecord& settings, std::string_view typed, int* matchedKey) {
     if (matchedKey) *matchedKey = 0;
     if (typed.size() == 1) {
-        char c = typed.front();
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const char c = UpperCaseLetter(typed.front());
         for (int k = 1; k <= ShortCutKeyCount; ++k) {
             // A key never set holds byte 0, which no typed character can be.
             const char key = KeyCharacter(settings, k);

@@ -1,5 +1,6 @@
 #include "print/PrintLines.h"
 
+#include "console/Cp437.h"
 #include "store/NumberForms.h"
 
 #include <array>
@@ -54,15 +55,8 @@ std::string EntriesUnderLine(std::string_view criterion) { return "Entries Under
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : upper) c = UpperCaseLetter(c);
     return upper;
-}
-
-bool DescriptionBegins(const FrequencyEntry& entry, std::string_view criterion) {
-    if (criterion.size() > entry.Description.size()) return false;
-    std::string head = UpperCase(std::string_view(entry.Description.data(), criterion.size()));
-    return head == UpperCase(criterion);
 }
 
 } // namespace talvinor

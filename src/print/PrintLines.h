@@ -17,6 +17,5 @@ std::string MaximumLine(float hi);
 std::string EntriesUnderLine(std::string_view criterion);
 
 std::string UpperCase(std::string_view text); // a-z only: code page 437 letters stay
-bool DescriptionBegins(const FrequencyEntry& entry, std::string_view criterion);
 
 } // namespace talvinor

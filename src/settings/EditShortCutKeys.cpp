@@ -1,5 +1,6 @@
 #include "settings/EditShortCutKeys.h"
 
+#include "console/Cp437.h"
 #include "console/Prompts.h"
 #include "entries/EntryScreen.h"
 #include "entries/FrequencyRule.h"
@@ -10,8 +11,6 @@
 
 namespace talvinor {
 namespace {
-
-char UpperCased(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void WriteRun(Console& console, int fg, std::string_view text) {
     console.SetColours(fg);
@@ -74,7 +73,7 @@ void ChangeKey(Program& program) {
             WriteAt(console, 19, 48, Colour::White, "< Must be one character    ");
             continue;
         }
-        newKey = UpperCased(typed[0]);
+        newKey = UpperCaseLetter(typed[0]);
         // The key being changed counts too: typing its own key again is refused.
         if (std::find(keys.begin(), keys.end(), newKey) != keys.end()) {
             Sound(console, Tones::KeyInUse);

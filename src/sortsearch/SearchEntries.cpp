@@ -46,16 +46,6 @@ bool SearchByFrequency(Program& program) {
     return SearchAgain(c);
 }
 
-char Folded(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-// The start of the whole 42-character field, so that trailing blanks typed match the blanks
-// that fill a shorter description.
-bool DescriptionBegins(const FrequencyEntry& entry, std::string_view typed) {
-    for (size_t k = 0; k < typed.size(); ++k)
-        if (Folded(entry.Description[k]) != Folded(typed[k])) return false;
-    return true;
-}
-
 // Where the not-found line starts so that it stands near the middle of the row.
 int NotFoundColumn(size_t typedLength) { return HalfToEven(49 - static_cast<int>(typedLength)); }
 

@@ -1,5 +1,7 @@
 #include "store/FrequencyEntry.h"
 
+#include "console/Cp437.h"
+
 #include <algorithm>
 
 namespace talvinor {
@@ -18,6 +20,13 @@ FrequencyEntry MakeEntry(float frequency, std::string_view description) {
     entry.Frequency = frequency;
     SetDescription(entry, description);
     return entry;
+}
+
+bool DescriptionBegins(const FrequencyEntry& entry, std::string_view text) {
+    if (text.size() > entry.Description.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (UpperCaseLetter(entry.Description[k]) != UpperCaseLetter(text[k])) return false;
+    return true;
 }
 
 } // namespace talvinor

@@ -28,5 +28,9 @@ static_assert(sizeof(FrequencyEntry) == EntryRecordSize);
 void SetDescription(FrequencyEntry& entry, std::string_view text);
 std::string DescriptionText(const FrequencyEntry& entry); // all 42 characters
 FrequencyEntry MakeEntry(float frequency, std::string_view description);
+// Whether the whole 42-character field begins with `text`, a-z taken as A-Z on both sides.
+// The blanks that fill a shorter description are part of the field, so that blanks typed at
+// the end match them.
+bool DescriptionBegins(const FrequencyEntry& entry, std::string_view text);
 
 } // namespace talvinor
