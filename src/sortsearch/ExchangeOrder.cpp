@@ -42,6 +42,18 @@ int SelectBit(uint64_t x, int k) {
     return 8 * byte + InByte[(x >> (8 * byte)) & 0xFF][k - before];
 }
 
+// The step from node i of a Fenwick tree to the next node that covers it: i's lowest set bit.
+size_t LowestBit(size_t i) { return i & (~i + 1); }
+
+// Node w + 1 of `tree` counts the bits set in word w, and every node passes its sum on to the
+// node above it, so that each node holds the counts of the words it covers.
+void BuildCounts(const std::vector<uint64_t>& bits, std::vector<int>& tree) {
+    std::fill(tree.begin(), tree.end(), 0);
+    for (size_t w = 0; w < bits.size(); ++w) tree[w + 1] = BitCount(bits[w]);
+    for (size_t i = 1; i < tree.size(); ++i)
+        if (const size_t parent = i + LowestBit(i); parent < tree.size()) tree[parent] += tree[i];
+}
+
 // Slots 0 .. count - 1, all free at first; Take(k) occupies the (k + 1)-th free one and says
 // which it was. One bit a slot, and the free bits of each word in a Fenwick tree over a
 // power-of-two span of words, so that finding the word takes the same steps every time and
@@ -53,12 +65,8 @@ public:
         bits_.assign(c / 64 + 1, ~uint64_t{0});
         bits_.back() = (uint64_t{1} << (c % 64)) - 1;
         span_ = std::bit_ceil(bits_.size());
-        tree_.assign(span_ + 1, 0);
-        for (size_t w = 0; w < bits_.size(); ++w) tree_[w + 1] = BitCount(bits_[w]);
-        for (size_t i = 1; i <= span_; ++i) { // each node passes its sum on to its parent
-            const size_t parent = i + (i & (~i + 1));
-            if (parent <= span_) tree_[parent] += tree_[i];
-        }
+        tree_.resize(span_ + 1);
+        BuildCounts(bits_, tree_);
     }
     int Take(int k) {
         size_t word = 0;
@@ -68,7 +76,7 @@ public:
             word = past ? word + step : word;
             k = past ? k - count : k;
         }
-        for (size_t i = word + 1; i <= span_; i += i & (~i + 1)) --tree_[i];
+        for (size_t i = word + 1; i <= span_; i += LowestBit(i)) --tree_[i];
         const int bit = SelectBit(bits_[word], k);
         bits_[word] &= ~(uint64_t{1} << bit);
         return static_cast<int>(64 * word) + bit;
@@ -125,7 +133,7 @@ public:
         if (!pending_.empty()) Flush();
         const auto word = static_cast<size_t>(p) / 64;
         int sum = BitCount(bits_[word] & ((uint64_t{1} << (p % 64)) - 1));
-        for (size_t i = word; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        for (size_t i = word; i > 0; i -= LowestBit(i)) sum += tree_[i];
         return sum;
     }
 
@@ -133,14 +141,10 @@ private:
     void Flush() {
         if (pending_.size() * static_cast<size_t>(std::bit_width(bits_.size())) < bits_.size()) {
             for (int word : pending_)
-                for (size_t i = static_cast<size_t>(word) + 1; i < tree_.size(); i += i & (~i + 1))
+                for (size_t i = static_cast<size_t>(word) + 1; i < tree_.size(); i += LowestBit(i))
                     ++tree_[i];
         } else {
-            for (size_t w = 0; w < bits_.size(); ++w) tree_[w + 1] = BitCount(bits_[w]);
-            for (size_t i = 1; i < tree_.size(); ++i) {
-                const size_t parent = i + (i & (~i + 1));
-                if (parent < tree_.size()) tree_[parent] += tree_[i];
-            }
+            BuildCounts(bits_, tree_);
         }
         pending_.clear();
     }
