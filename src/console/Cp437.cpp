@@ -92,32 +92,33 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
+Utf8Character FirstUtf8Character(std::string_view bytes) {
+    const auto lead = static_cast<uint8_t>(bytes[0]);
+    if (lead < 0x80) return {1, lead};
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0) return {1, std::nullopt};
+    char32_t cp = lead & (0x7F >> length);
+    size_t got = 1;
+    while (got < length && got < bytes.size() && (static_cast<uint8_t>(bytes[got]) & 0xC0) == 0x80) {
+        cp = (cp << 6) | (static_cast<uint8_t>(bytes[got]) & 0x3F);
+        ++got;
+    }
+    if (got < length) return {got, std::nullopt, got < bytes.size()};
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Least[length] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) return {got, std::nullopt};
+    return {got, cp};
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<uint8_t>(utf8[i]);
-        int length = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 0;
-        if (length == 0) { // a stray continuation byte or an invalid lead
-            ++i;
-            continue;
-        }
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        int got = 1;
-        while (got < length && i + got < utf8.size() &&
-               (static_cast<uint8_t>(utf8[i + got]) & 0xC0) == 0x80) {
-            cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + got]) & 0x3F);
-            ++got;
-        }
-        i += got;
-        if (got < length) continue; // cut short: the character is dropped
-        constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < Least[length] || (cp >= 0xD800 && cp < 0xE000)) continue; // overlong or a surrogate
-        if (auto byte = UnicodeToCp437(cp)) out.push_back(static_cast<char>(*byte));
+    for (size_t i = 0; i < utf8.size();) {
+        const Utf8Character ch = FirstUtf8Character(utf8.substr(i));
+        i += ch.length;
+        if (!ch.codePoint) continue;
+        if (auto byte = UnicodeToCp437(*ch.codePoint)) out.push_back(static_cast<char>(*byte));
     }
     return out;
 }

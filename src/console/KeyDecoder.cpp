@@ -260,27 +260,11 @@ void KeyDecoder::Decode(bool settle) {
             break; // wait for the rest
         }
         if (b >= 0x80) {
-            int length = b >= 0xC2 && b <= 0xDF   ? 2
-                         : b >= 0xE0 && b <= 0xEF ? 3
-                         : b >= 0xF0 && b <= 0xF4 ? 4
-                                                  : 0;
-            if (length == 0) { // not the start of a character
-                ++i;
-                continue;
-            }
-            char32_t cp = b & (0x7F >> length);
-            int got = 1;
-            while (got < length && static_cast<size_t>(got) < rest.size() &&
-                   (static_cast<unsigned char>(rest[got]) & 0xC0) == 0x80) {
-                cp = (cp << 6) | (static_cast<unsigned char>(rest[got]) & 0x3F);
-                ++got;
-            }
-            if (got < length && static_cast<size_t>(got) == rest.size() && !settle) break; // more to come
-            i += got;
-            constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (got < length || cp < Least[length] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF)
-                continue;
-            if (auto byte = UnicodeToCp437(cp)) Emit(Ordinary(*byte));
+            const Utf8Character ch = FirstUtf8Character(rest);
+            if (!ch.complete && !settle) break; // the rest of the character is still to come
+            i += ch.length;
+            if (!ch.codePoint) continue;
+            if (auto byte = UnicodeToCp437(*ch.codePoint)) Emit(Ordinary(*byte));
             continue;
         }
         ++i;
