@@ -3,7 +3,6 @@
 #include "console/Prompts.h"
 #include "store/NumberForms.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -40,14 +39,7 @@ std::string_view Description(const FrequencyEntry& e) { return {e.Description.da
 std::string FrequencyCell(float value) {
     std::string text = FrequencyFormat(value);
     if (text.size() <= FrequencyWidth) return text;
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                std::signbit(value) ? 1 : 2);
-    std::string shown(1, '%');
-    shown.append(buffer, result.ptr);
-    for (char& ch : shown)
-        if (ch == 'e') ch = 'E';
-    return shown;
+    return ScientificForm(value, std::signbit(value) ? 1 : 2);
 }
 
 // A horizontal line of the box: its left end, the frequency column, the joint above or below

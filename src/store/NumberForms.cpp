@@ -77,14 +77,7 @@ std::string FrequencyFormat(float value) {
     if (text.size() < WidestFrequency) return "%" + text;
 
     // Four digits after the point leave ten characters, "1.2346E+38"; a sign takes one of them.
-    char buffer[32];
-    int precision = value < 0 ? 3 : 4;
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision);
-    std::string scientific(buffer, result.ptr);
-    for (char& c : scientific)
-        if (c == 'e') c = 'E';
-    return "%" + scientific;
+    return ScientificForm(value, value < 0 ? 3 : 4);
 }
 
 std::string CountFormat(int64_t value) {
@@ -100,5 +93,15 @@ std::string CountFormat(int64_t value) {
 }
 
 std::string PlainNumber(int64_t value) { return (value < 0 ? "-" : " ") + Digits(Magnitude(value)) + " "; }
+
+std::string ScientificForm(float value, int decimals) {
+    char buffer[32];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    std::string shown = "%" + std::string(buffer, result.ptr);
+    for (char& c : shown)
+        if (c == 'e') c = 'E';
+    return shown;
+}
 
 } // namespace talvinor
