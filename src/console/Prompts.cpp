@@ -62,6 +62,16 @@ char ContinueOrCancel(Console& console, Position ready, Position space, Position
 
 void AnyKeyWait(Console& console) { console.WaitKeyEvent(); }
 
+void MissingProgramNotice(Console& console, std::initializer_list<std::string_view> rows) {
+    Sound(console, Tones::InstructionsMissing);
+    console.SetColours(Colour::Yellow, Colour::Red, 0);
+    console.SetCursor(7, 1);
+    console.WriteText(std::string(80, ' '));
+    for (std::string_view row : rows) console.WriteText(row);
+    console.WriteText(std::string(80, ' '));
+    AnyKeyWait(console);
+}
+
 std::string TypedLine(Console& console, int row, int col, std::string_view prompt) {
     console.SetCursor(row, col);
     return console.ReadLine(prompt);

@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ struct Position {
 char ContinueOrCancel(Console& console, Position ready, Position space, Position cancel);
 
 void AnyKeyWait(Console& console);
+
+// The notice that a program to start cannot be found: its tone, then from row 7 a blank row,
+// the 80-column `rows` in yellow on red and a blank row again, and a key.
+void MissingProgramNotice(Console& console, std::initializer_list<std::string_view> rows);
 
 std::string TypedLine(Console& console, int row, int col, std::string_view prompt);
 

@@ -25,17 +25,11 @@ void PrinterNotReady(Program& p) {
 }
 
 void InstructionsMissing(Program& p) {
-    Console& c = p.console;
-    Sound(c, Tones::InstructionsMissing);
-    c.SetColours(Colour::Yellow, Colour::Red, 0);
-    c.SetCursor(7, 1);
-    c.WriteText(std::string(80, ' '));
-    c.WriteText("                       Cannot find the file INSTRUCT.EXE!                       ");
-    c.WriteText("            INSTRUCT.EXE and TALVINOR.EXE must be in the same directory         ");
-    c.WriteText("              in order to get instructions from the opening screen.             ");
-    c.WriteText("                         Press any key to continue...                           ");
-    c.WriteText(std::string(80, ' '));
-    AnyKeyWait(c);
+    MissingProgramNotice(
+        p.console, {"                       Cannot find the file INSTRUCT.EXE!                       ",
+                    "            INSTRUCT.EXE and TALVINOR.EXE must be in the same directory         ",
+                    "              in order to get instructions from the opening screen.             ",
+                    "                         Press any key to continue...                           "});
     throw ContinueAtOpeningScreen{};
 }
 
