@@ -17,13 +17,8 @@ std::string Centred(std::string_view text, int width) {
     return line;
 }
 
-void At(Console& c, int row, int col, std::string_view text) {
-    c.SetCursor(row, col);
-    c.WriteText(text);
-}
-
 void FrameRow(Console& c, int row, char left, char fill, char right) {
-    At(c, row, Left, left + std::string(Inner, fill) + right);
+    WriteAt(c, row, Left, left + std::string(Inner, fill) + right);
 }
 
 // The key legend in the main screen's manner: keys in yellow, what they do in white, on red.
@@ -54,30 +49,31 @@ void DrawInstructionPage(Console& c, const std::vector<InstructionPage>& pages, 
     c.ClearScreen();
 
     c.SetColours(Colour::White, Colour::Brown, 0);
-    At(c, 1, 1, Centred("TALVINOR  Instructions", 80));
+    WriteAt(c, 1, 1, Centred("TALVINOR  Instructions", 80));
     Legend(c);
     c.SetColours(Colour::White, Colour::Red, 0);
-    At(c, 3, 1, Centred("Page " + std::to_string(index + 1) + " of " + std::to_string(pages.size()), 80));
+    WriteAt(c, 3, 1,
+            Centred("Page " + std::to_string(index + 1) + " of " + std::to_string(pages.size()), 80));
     c.SetColours(Colour::Brown, Colour::Blue, 0);
-    At(c, 4, 1, std::string(80, '\xDF'));
+    WriteAt(c, 4, 1, std::string(80, '\xDF'));
 
     c.SetColours(Colour::Yellow, Colour::Blue, 0);
     FrameRow(c, 5, '\xC9', '\xCD', '\xBB');
     FrameRow(c, 7, '\xCC', '\xCD', '\xB9');
     for (int row = 6; row <= 22; ++row) {
         if (row == 7) continue;
-        At(c, row, Left, "\xBA");
-        At(c, row, Right, "\xBA");
+        WriteAt(c, row, Left, "\xBA");
+        WriteAt(c, row, Right, "\xBA");
     }
     FrameRow(c, 23, '\xC8', '\xCD', '\xBC');
-    At(c, 6, Left + 1, Centred(page.heading, Inner));
+    WriteAt(c, 6, Left + 1, Centred(page.heading, Inner));
 
     c.SetColours(Colour::White, Colour::Blue, 0);
     for (size_t i = 0; i < page.lines.size() && i < static_cast<size_t>(PageLines); ++i)
-        At(c, 8 + static_cast<int>(i), 5, std::string_view(page.lines[i]).substr(0, PageWidth));
+        WriteAt(c, 8 + static_cast<int>(i), 5, std::string_view(page.lines[i]).substr(0, PageWidth));
 
     c.SetColours(Colour::Yellow, Colour::Blue, 0);
-    At(c, 25, 1, std::string(80, '\xB2'));
+    WriteAt(c, 25, 1, std::string(80, '\xB2'));
     c.SetColours(Colour::White, Colour::Blue, 0);
 }
 

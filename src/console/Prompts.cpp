@@ -99,6 +99,11 @@ void WriteAt(Console& console, int row, int col, int fg, std::string_view text, 
     console.WriteText(text, lineEnd);
 }
 
+void WriteAt(Console& console, int row, int col, std::string_view text) {
+    console.SetCursor(row, col);
+    console.WriteText(text);
+}
+
 int HalfToEven(int n) {
     int half = n >= 0 ? n / 2 : -((-n + 1) / 2); // rounded down, also below zero
     if (n % 2 != 0 && half % 2 != 0) ++half;

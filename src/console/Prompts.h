@@ -69,6 +69,8 @@ void BusyNotice(Console& console, int row, int col, std::string_view text);
 
 // Text in one colour at a position (the colours' background stays as it is).
 void WriteAt(Console& console, int row, int col, int fg, std::string_view text, bool lineEnd = false);
+// Text at a position in the colours in force.
+void WriteAt(Console& console, int row, int col, std::string_view text);
 
 // Half of n, the half of an odd n going to the even neighbour (3.5 to 4, 2.5 to 2): where
 // the program's centred lines have always started.

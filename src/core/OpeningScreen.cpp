@@ -16,11 +16,6 @@ constexpr char UpperHalf = '\xDF';
 
 std::string Bar(char side, int inner) { return side + std::string(static_cast<size_t>(inner), ' ') + side; }
 
-void At(Console& c, int row, int col, std::string_view text) {
-    c.SetCursor(row, col);
-    c.WriteText(text);
-}
-
 void DrawOpeningScreen(Console& c) {
     c.SetColours(Colour::White, Colour::Brown, 0);
     c.ClearScreen();
@@ -28,27 +23,27 @@ void DrawOpeningScreen(Console& c) {
     // The blue panel with cyan sides, and its thin cyan top and bottom against the brown.
     c.SetColours(Colour::White, Colour::Blue, 0);
     c.SetColours(Colour::Cyan);
-    for (int row = 3; row <= 23; ++row) At(c, row, 6, Bar(FullBlock, 68));
+    for (int row = 3; row <= 23; ++row) WriteAt(c, row, 6, Bar(FullBlock, 68));
     c.SetColours(Colour::Cyan, Colour::Brown);
-    At(c, 3, 6, std::string(70, LowerHalf));
-    At(c, 23, 6, std::string(70, UpperHalf));
+    WriteAt(c, 3, 6, std::string(70, LowerHalf));
+    WriteAt(c, 23, 6, std::string(70, UpperHalf));
 
     c.SetColours(Colour::White, Colour::Blue, 0);
-    At(c, 5, 35, "TALVINOR");
-    At(c, 7, 25, "A Radio Frequency Database by");
-    At(c, 9, 31, "The TALVINOR Project");
-    At(c, 10, 26, "Home: the TALVINOR source tree");
-    At(c, 11, 25, "Help: INSTRUCT.EXE and README.md");
-    At(c, 21, 20, "Kept up by the TALVINOR Project, for listeners");
+    WriteAt(c, 5, 35, "TALVINOR");
+    WriteAt(c, 7, 25, "A Radio Frequency Database by");
+    WriteAt(c, 9, 31, "The TALVINOR Project");
+    WriteAt(c, 10, 26, "Home: the TALVINOR source tree");
+    WriteAt(c, 11, 25, "Help: INSTRUCT.EXE and README.md");
+    WriteAt(c, 21, 20, "Kept up by the TALVINOR Project, for listeners");
 
     // The red box of the key legend, framed in yellow.
     c.SetColours(Colour::Yellow, Colour::Red, 0);
-    for (int row = 13; row <= 19; ++row) At(c, row, 25, Bar(FullBlock, 28));
-    At(c, 13, 26, std::string(28, UpperHalf));
-    At(c, 19, 26, std::string(28, LowerHalf));
-    At(c, 14, 27, "<SPACE BAR>   Continue");
-    At(c, 16, 27, "  <ENTER>     Instructions");
-    At(c, 18, 27, "   <ESC>      Exit to DOS");
+    for (int row = 13; row <= 19; ++row) WriteAt(c, row, 25, Bar(FullBlock, 28));
+    WriteAt(c, 13, 26, std::string(28, UpperHalf));
+    WriteAt(c, 19, 26, std::string(28, LowerHalf));
+    WriteAt(c, 14, 27, "<SPACE BAR>   Continue");
+    WriteAt(c, 16, 27, "  <ENTER>     Instructions");
+    WriteAt(c, 18, 27, "   <ESC>      Exit to DOS");
 }
 
 } // namespace
