@@ -10,13 +10,6 @@ namespace {
 
 constexpr int Left = 3, Right = 78, Inner = Right - Left - 1;
 
-std::string Centred(std::string_view text, int width) {
-    std::string line(static_cast<size_t>(width), ' ');
-    std::string_view shown = text.substr(0, static_cast<size_t>(width));
-    line.replace((static_cast<size_t>(width) - shown.size()) / 2, shown.size(), shown);
-    return line;
-}
-
 void FrameRow(Console& c, int row, char left, char fill, char right) {
     WriteAt(c, row, Left, left + std::string(Inner, fill) + right);
 }

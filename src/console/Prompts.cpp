@@ -112,4 +112,11 @@ int HalfToEven(int n) {
 
 int CentredColumn(int length) { return std::max(HalfToEven(80 - length), 1); }
 
+std::string Centred(std::string_view text, int width) {
+    std::string line(static_cast<size_t>(width), ' ');
+    std::string_view shown = text.substr(0, static_cast<size_t>(width));
+    line.replace((static_cast<size_t>(width) - shown.size()) / 2, shown.size(), shown);
+    return line;
+}
+
 } // namespace talvinor

@@ -77,5 +77,8 @@ void WriteAt(Console& console, int row, int col, std::string_view text);
 int HalfToEven(int n);
 // The column that centres a text of `length` on the 80 columns, never left of column 1.
 int CentredColumn(int length);
+// `width` characters with the text (cut to the width) in the middle, an odd blank left over
+// going to the right.
+std::string Centred(std::string_view text, int width);
 
 } // namespace talvinor

@@ -12,12 +12,9 @@ constexpr ToneRecord SaveFailed{600, 3};
 
 // One row of the notice, the text centred on 80 columns (cut when the file's name is long).
 void NoticeRow(Console& c, int row, int fg, std::string_view text) {
-    std::string line(80, ' ');
-    std::string_view shown = text.substr(0, 80);
-    line.replace((80 - shown.size()) / 2, shown.size(), shown);
     c.SetColours(fg, Colour::Red, 0);
     c.SetCursor(row, 1);
-    c.WriteText(line);
+    c.WriteText(Centred(text, 80));
 }
 
 } // namespace
