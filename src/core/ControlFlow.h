@@ -3,8 +3,8 @@
 
 namespace talvinor {
 
-struct ContinueAfterPaletteStep {};  // start-up step 4
-struct ContinueAtOpeningScreen {};   // start-up step 5
+struct ContinueAfterPaletteStep {};  // start-up goes on past the palette, as a display without one
+struct ContinueAtOpeningScreen {};   // the opening screen drawn and asked again
 struct ContinueAtMainScreenEntry {}; // the main screen rebuilt with entry 1 current
 
 } // namespace talvinor
