@@ -24,6 +24,7 @@ constexpr ToneRecord DeleteQuestion{600, 3};
 constexpr ToneRecord InstructionsMissing{700, 3};
 constexpr ToneRecord KeyTooLong{550, 3};
 constexpr ToneRecord KeyInUse{500, 3};
+constexpr ToneRecord SaveFailed{600, 3};
 } // namespace Tones
 void Sound(Console& console, ToneRecord tone);
 

@@ -8,8 +8,6 @@ namespace talvinor {
 
 namespace {
 
-constexpr ToneRecord SaveFailed{600, 3};
-
 // One row of the notice, the text centred on 80 columns (cut when the file's name is long).
 void NoticeRow(Console& c, int row, int fg, std::string_view text) {
     c.SetColours(fg, Colour::Red, 0);
@@ -25,7 +23,7 @@ void ReportFileError(Program& program, const FileError& error) {
     const int row = c.screen.CursorRow(), col = c.screen.CursorCol();
 
     // Rows 2 to 5 are the ones every caller's screen gives back to the main screen's repaint.
-    Sound(c, SaveFailed);
+    Sound(c, Tones::SaveFailed);
     NoticeRow(c, 2, Colour::White, "");
     NoticeRow(c, 3, Colour::Yellow, "Cannot save " + error.file + ": " + error.reason);
     NoticeRow(c, 4, Colour::White, "Nothing is lost: it all stays in memory, and the old file is whole.");
@@ -36,7 +34,7 @@ void ReportFileError(Program& program, const FileError& error) {
     // caller's background, and the caller's colours and cursor are put back.
     c.SetColours(fg, bg, border);
     BlankRow(c, 5);
-    c.SetCursor(row, col > Screen::Cols ? Screen::Cols : col);
+    c.SetCursor(row, col);
 }
 
 } // namespace talvinor
