@@ -2,8 +2,8 @@
 
 #include "console/Prompts.h"
 #include "core/ControlFlow.h"
-#include "core/KeyWaitScreens.h"
 #include "core/Startup.h"
+#include "support/KeyWaitScreens.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "core/CommandLoop.h"
 #include "core/CoreFixtures.h"
-#include "core/KeyWaitScreens.h"
 #include "store/SettingsRecord.h"
+#include "support/KeyWaitScreens.h"
 
 #include <algorithm>
 #include <bit>

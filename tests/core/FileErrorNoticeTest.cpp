@@ -1,8 +1,8 @@
 #include "core/FileErrorNotice.h"
 
 #include "console/Prompts.h"
-#include "core/KeyWaitScreens.h"
 #include "core/Startup.h"
+#include "support/KeyWaitScreens.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

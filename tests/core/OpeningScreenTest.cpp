@@ -2,8 +2,8 @@
 
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "core/KeyWaitScreens.h"
 #include "core/Startup.h"
+#include "support/KeyWaitScreens.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/Startup.h"
 
 #include "core/CoreFixtures.h"
-#include "core/KeyWaitScreens.h"
 #include "store/SettingsRecord.h"
+#include "support/KeyWaitScreens.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "HandBack.h"
 #include "InstructionPages.h"
 #include "console/Prompts.h"
+#include "support/KeyWaitScreens.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,14 @@
 namespace talvinor {
 namespace {
 
-// The screen at each key wait.
-class ScreenRecordingConsole : public FakeConsole {
-public:
-    std::vector<Screen> atWaits;
-    std::vector<std::string> PageAtEachWait() const { // row 3, "Page n of N"
-        std::vector<std::string> rows;
-        for (const Screen& s : atWaits) rows.push_back(s.Text(3));
-        return rows;
-    }
+using test::KeyWaitConsole;
 
-protected:
-    KeyEvent NextKey() override {
-        atWaits.push_back(screen);
-        return FakeConsole::NextKey();
-    }
-};
+// Row 3, "Page n of N", at each key wait.
+std::vector<std::string> PageAtEachWait(const KeyWaitConsole& c) {
+    std::vector<std::string> rows;
+    for (const Screen& s : c.atWaits) rows.push_back(s.Text(3));
+    return rows;
+}
 
 std::string PageRow(size_t n, size_t of) {
     std::string text = "Page " + std::to_string(n) + " of " + std::to_string(of);
@@ -84,7 +77,7 @@ TEST(InstructionsReader, TheFirstPageInTheProgramsFrameAndColours) {
 TEST(InstructionsReader, PagesTurnWithPgDnSpaceAndPgUpAndStopAtBothEnds) {
     const std::vector<InstructionPage> pages = {
         {"One", {"first"}}, {"Two", {"second"}}, {"Three", {"third"}}};
-    ScreenRecordingConsole c;
+    KeyWaitConsole c;
     c.Press(Scan::PgUp);                              // already on the first page
     c.Press(Scan::PgDn).Type(" ");                    // to page 3
     c.Press(Scan::PgDn).Type(" ");                    // already on the last
@@ -97,7 +90,7 @@ TEST(InstructionsReader, PagesTurnWithPgDnSpaceAndPgUpAndStopAtBothEnds) {
     const std::vector<std::string> expected = {PageRow(1, 3), PageRow(1, 3), PageRow(2, 3), PageRow(3, 3),
                                                PageRow(3, 3), PageRow(3, 3), PageRow(3, 3), PageRow(3, 3),
                                                PageRow(3, 3), PageRow(3, 3), PageRow(3, 3), PageRow(2, 3)};
-    EXPECT_EQ(c.PageAtEachWait(), expected);
+    EXPECT_EQ(PageAtEachWait(c), expected);
     EXPECT_EQ(c.Text(8, 5, 6), "second");
     EXPECT_TRUE(c.tones.empty());
 }
@@ -119,7 +112,7 @@ TEST(HandBack, TalvinorIsChainedToByName) {
 }
 
 TEST(HandBack, WithoutTalvinorANoticeAKeyAndTheEnd) {
-    ScreenRecordingConsole c;
+    KeyWaitConsole c;
     c.Type("k");
     try {
         HandBackToTalvinor(c);
