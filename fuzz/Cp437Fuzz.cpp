@@ -1,6 +1,6 @@
 // Typed UTF-8 of any bytes to code page 437: the translation keeps exactly the characters the
 // code page has, reads the same in the key decoder as in the line translation, and a glyph
-// shown on the screen comes back as the byte it shows.
+// shown on the screen comes back as the byte it shows; any bytes shown or printed are glyphs.
 
 #include "FuzzSupport.h"
 #include "console/Cp437.h"
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char& c : expected)
         if (c == '\0') c = ' ';
     Check(Utf8ToCp437(Cp437ToUtf8(cp437)) == expected, "every glyph reads back as its byte");
+    // Whatever a file holds reaches the screen and the printer as glyphs, never as controls.
+    CheckTerminalBytes(Cp437ToUtf8(utf8));
 
     // Typed text without control bytes is the same characters through the key decoder.
     bool plain = true;

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(table[i] == 0, "a record cut short is completed with zeros");
 
     if (count > 0) {
-        Renderer renderer;
+        Renderer renderer(static_cast<ColourMode>(size % 4)); // every kind of terminal
         ShowMainScreen(program);
         ShowListAt(program, 1, renderer);
         ShowListAt(program, static_cast<int>(count), renderer);
