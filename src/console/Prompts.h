@@ -1,5 +1,6 @@
 #pragma once
-// The few ways in which every screen asks a question, shows a menu and refuses a value.
+// The few ways in which every screen asks a question, shows a menu, refuses a value and places
+// its text.
 
 #include "console/Console.h"
 
