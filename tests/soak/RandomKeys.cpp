@@ -1,10 +1,11 @@
 // The random-keys run: the real program in an 80 x 25 pseudo-terminal, typed at with a seeded
 // random mix of every key it knows, restarted with the files it left after every exit, with a
 // private print scheduler or none, with INSTRUCT.EXE beside it or not, on terminals with and
-// without a palette. After every exit: the program ended by its own exit, TALVI.DAT is whole
-// records, no file was left behind, and every entry seen stored is still there or was
-// deleted or rewritten by an answer the run gave. A screen that does not change for 10 s while
-// keys are sent is a hang.
+// without a palette, now and then told to stop or hung up on. After every exit: the program
+// ended by its own exit (or by the stop, which saves first), TALVI.DAT is whole records, no
+// file was left behind, and every entry seen stored is still there or was deleted or
+// rewritten by an answer the run gave. A screen that does not change for 10 s while keys are
+// sent is a hang.
 //
 //   random_keys [--minutes M] [--seed S] [--sabotage]
 //
@@ -228,7 +229,7 @@ private:
         ++sessions_;
         const Session session = ChooseSession();
         if (session.printer == "paused") scheduler_->Pause();
-        bool stopped = false;
+        int stopped = 0; // the signal sent to end the program, if any
         std::optional<int> status;
         {
             test::PtySession s(OptionsFor(session));
@@ -256,10 +257,12 @@ private:
                          " s while keys were sent");
                     break;
                 }
-                if (Clock::now() >= end) {
-                    // Time is up: the way out of every screen, which saves as the exit sequence does.
-                    s.Signal(SIGTERM);
-                    stopped = true;
+                // Time is up, or now and then a hang-up or a stop at any screen: the way out of
+                // every screen, which saves as the exit sequence does.
+                if (Clock::now() >= end || mix_.Below(2000) == 0) {
+                    stopped = Clock::now() < end && mix_.Below(2) ? SIGHUP : SIGTERM;
+                    s.Signal(stopped);
+                    history_.push_back(stopped == SIGHUP ? "(SIGHUP)" : "(SIGTERM)");
                     break;
                 }
                 const KeyPress key = mix_.Next(s.CursorVisible());
@@ -287,10 +290,10 @@ private:
         CheckAfterExit(session, status, stopped);
     }
 
-    void CheckAfterExit(const Session& session, std::optional<int> status, bool stopped) {
+    void CheckAfterExit(const Session& session, std::optional<int> status, int stopped) {
         const std::string how = " (" + session.terminal + ", printer " + session.printer + ", INSTRUCT.EXE " +
                                 (session.instructions ? "present" : "absent") + ")";
-        const int expected = stopped ? 128 + SIGTERM : 0;
+        const int expected = stopped ? 128 + stopped : 0;
         if (!status)
             Fail("the program did not end" + how);
         else if (*status != expected)
