@@ -160,6 +160,14 @@ public:
         StartScheduler();
         test::WriteBytes(data_ / "TALVI.DAT", StartingList(mix_));
         ledger_.Seen(test::ReadBytes(data_ / "TALVI.DAT"));
+        if (options_.sabotage) {
+            // The program never sees this entry, so no answer of the run can account for it.
+            std::string entries = test::ReadBytes(data_ / "TALVI.DAT");
+            entries.resize(entries.size() - EntryRecordSize);
+            test::WriteBytes(data_ / "TALVI.DAT", entries);
+            std::cout << "random-keys: sabotage: one stored entry removed behind the program's back"
+                      << std::endl;
+        }
 
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                             std::chrono::duration<double, std::ratio<60>>(options_.minutes));
@@ -308,15 +316,7 @@ private:
         if (settings.size() != 0 && settings.size() != 280)
             Fail("TALVINOR.DAT is " + std::to_string(settings.size()) + " bytes" + how);
 
-        std::string entries = FileOrEmpty(data_ / "TALVI.DAT");
-        if (options_.sabotage && entries.size() >= EntryRecordSize) {
-            options_.sabotage = false;
-            entries.resize(entries.size() - EntryRecordSize);
-            test::WriteBytes(data_ / "TALVI.DAT", entries);
-            std::cout << "random-keys: sabotage: one stored entry removed behind the program's back"
-                      << std::endl;
-        }
-        for (const auto& problem : ledger_.Check(entries)) Fail(problem + how);
+        for (const auto& problem : ledger_.Check(FileOrEmpty(data_ / "TALVI.DAT"))) Fail(problem + how);
     }
 
     void Fail(std::string what) { failures_.push_back(std::move(what)); }
