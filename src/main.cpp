@@ -1,26 +1,59 @@
+// talvinor: the command line decides what runs; without a command, the screens run on a real
+// terminal with the real devices handed to them here.
+#include "app/CommandLine.h"
 #include "console/TerminalConsole.h"
 #include "core/CrashSignals.h"
+#include "core/ExitStatus.h"
 #include "core/FolderLock.h"
 #include "core/Program.h"
 #include "core/Startup.h"
 #include "core/StopSignals.h"
 #include "store/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-int main() {
-    using namespace talvinor;
+namespace {
+
+using namespace talvinor;
+
+// Everything the program does, from the chaining back from INSTRUCT.EXE to the back-up
+// copy's pattern, works on the current folder, so a folder named on the command line is
+// simply made current.
+bool EnterFolder(const std::filesystem::path& folder) {
+    if (folder == ".") return true;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        std::fprintf(stderr, "talvinor: %s: %s\n", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "talvinor: %s is not a folder\n", folder.c_str());
+        return false;
+    }
+    if (::chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "talvinor: cannot enter %s: %s\n", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+int RunScreens(const ScreenOptions& options) {
+    if (!EnterFolder(options.folder)) return ExitFailure;
     if (!::isatty(STDIN_FILENO)) {
         std::fputs("talvinor: standard input is not a terminal; run it in one.\n", stderr);
-        return 1;
+        return ExitFailure;
     }
     std::string whyNot;
     auto lock = LockFolder(".", whyNot);
     if (!lock) {
         std::fprintf(stderr, "%s\n", whyNot.c_str());
-        return 1;
+        return ExitFailure;
     }
     RemoveLeftoverSaves(".");
     InstallCrashHandlers(RestoreTerminal);
@@ -32,4 +65,17 @@ int main() {
     RestoreTerminal();
     if (!program.FailureReport.empty()) std::fprintf(stderr, "%s\n", program.FailureReport.c_str());
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (!parsed.line) return parsed.status;
+    switch (parsed.line->command) {
+    case CommandLine::Command::Screens:
+        return RunScreens(parsed.line->screens);
+    }
+    return ExitFailure;
 }
