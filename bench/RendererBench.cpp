@@ -3,7 +3,7 @@
 
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
-#include "core/MainScreen.h"
+#include "app/MainScreen.h"
 #include "core/Program.h"
 
 #include <algorithm>

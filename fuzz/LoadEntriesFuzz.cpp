@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
-#include "core/MainScreen.h"
+#include "app/MainScreen.h"
 #include "print/PrintLines.h"
 #include "sortsearch/FrequencyText.h"
 #include "store/EntryFile.h"

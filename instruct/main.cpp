@@ -3,8 +3,8 @@
 #include "InstructionPages.h"
 #include "InstructionsReader.h"
 #include "console/TerminalConsole.h"
-#include "core/CrashSignals.h"
-#include "core/StopSignals.h"
+#include "app/CrashSignals.h"
+#include "app/StopSignals.h"
 
 #include <cstdio>
 #include <unistd.h>

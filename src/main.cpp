@@ -2,12 +2,12 @@
 // terminal with the real devices handed to them here.
 #include "app/CommandLine.h"
 #include "console/TerminalConsole.h"
-#include "core/CrashSignals.h"
+#include "app/CrashSignals.h"
 #include "core/ExitStatus.h"
-#include "core/FolderLock.h"
+#include "app/FolderLock.h"
 #include "core/Program.h"
-#include "core/Startup.h"
-#include "core/StopSignals.h"
+#include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "store/AtomicFile.h"
 
 #include <cerrno>

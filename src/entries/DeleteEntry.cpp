@@ -2,7 +2,7 @@
 
 #include "console/Prompts.h"
 #include "core/FileErrorNotice.h"
-#include "core/MainScreen.h"
+#include "core/ListWindow.h"
 #include "entries/EntryScreen.h"
 #include "store/EntryFile.h"
 

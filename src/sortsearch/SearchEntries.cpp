@@ -1,7 +1,7 @@
 #include "sortsearch/SearchEntries.h"
 
 #include "console/Prompts.h"
-#include "core/MainScreen.h"
+#include "core/ListWindow.h"
 #include "entries/FrequencyRule.h"
 #include "sortsearch/FrequencyText.h"
 #include "store/NumberForms.h"

@@ -2,7 +2,7 @@
 
 #include "console/Prompts.h"
 #include "core/ControlFlow.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "support/KeyWaitScreens.h"
 #include "support/TestSupport.h"
 

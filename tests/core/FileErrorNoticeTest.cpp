@@ -1,7 +1,7 @@
 #include "core/FileErrorNotice.h"
 
 #include "console/Prompts.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "support/KeyWaitScreens.h"
 
 #include <filesystem>

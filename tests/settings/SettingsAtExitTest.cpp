@@ -1,5 +1,5 @@
 #include "console/Prompts.h"
-#include "core/ExitSequence.h"
+#include "app/ExitSequence.h"
 #include "settings/ChangeInfo.h"
 #include "store/SettingsFile.h"
 #include "support/TestSupport.h"

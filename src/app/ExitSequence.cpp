@@ -1,4 +1,4 @@
-#include "core/ExitSequence.h"
+#include "app/ExitSequence.h"
 
 #include "console/Prompts.h"
 #include "core/FileErrorNotice.h"

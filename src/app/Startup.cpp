@@ -1,11 +1,11 @@
-#include "core/Startup.h"
+#include "app/Startup.h"
 
 #include "console/Prompts.h"
-#include "core/CommandLoop.h"
+#include "app/CommandLoop.h"
 #include "core/ControlFlow.h"
 #include "core/ErrorTrap.h"
-#include "core/ExitSequence.h"
-#include "core/OpeningScreen.h"
+#include "app/ExitSequence.h"
+#include "app/OpeningScreen.h"
 #include "store/EntryFile.h"
 #include "store/SettingsFile.h"
 

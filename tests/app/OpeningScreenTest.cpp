@@ -1,8 +1,8 @@
-#include "core/OpeningScreen.h"
+#include "app/OpeningScreen.h"
 
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "support/KeyWaitScreens.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "core/MainScreen.h"
+#include "app/MainScreen.h"
 
-#include "core/CoreFixtures.h"
+#include "app/AppFixtures.h"
 #include "store/NumberForms.h"
 #include "support/TestSupport.h"
 

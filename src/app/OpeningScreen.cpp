@@ -1,8 +1,8 @@
-#include "core/OpeningScreen.h"
+#include "app/OpeningScreen.h"
 
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "core/ExitSequence.h"
+#include "app/ExitSequence.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // entries that tell themselves apart on the screen, and the main screen as a repaint must leave it.
 
 #include "console/Screen.h"
-#include "core/MainScreen.h"
+#include "app/MainScreen.h"
 #include "core/Program.h"
 #include "store/FrequencyEntry.h"
 #include "support/ScreenCells.h"

@@ -1,6 +1,6 @@
-#include "core/Startup.h"
+#include "app/Startup.h"
 
-#include "core/CoreFixtures.h"
+#include "app/AppFixtures.h"
 #include "store/SettingsRecord.h"
 #include "support/KeyWaitScreens.h"
 

@@ -1,4 +1,4 @@
-#include "core/FolderLock.h"
+#include "app/FolderLock.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/CrashSignals.h"
+#include "app/CrashSignals.h"
 
 #include <csignal>
 #include <cstddef>

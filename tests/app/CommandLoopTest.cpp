@@ -1,7 +1,7 @@
-#include "core/CommandLoop.h"
+#include "app/CommandLoop.h"
 
-#include "core/CoreFixtures.h"
-#include "core/MainScreen.h"
+#include "app/AppFixtures.h"
+#include "app/MainScreen.h"
 #include "store/SettingsRecord.h"
 #include "support/TestSupport.h"
 

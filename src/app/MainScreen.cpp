@@ -1,4 +1,4 @@
-#include "core/MainScreen.h"
+#include "app/MainScreen.h"
 
 #include "console/Prompts.h"
 #include "store/NumberForms.h"

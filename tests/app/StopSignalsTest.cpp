@@ -1,8 +1,8 @@
-#include "core/StopSignals.h"
+#include "app/StopSignals.h"
 
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "support/TestSupport.h"
 
 #include <csignal>

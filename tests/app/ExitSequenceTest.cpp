@@ -1,7 +1,7 @@
-#include "core/ExitSequence.h"
+#include "app/ExitSequence.h"
 
-#include "core/CommandLoop.h"
-#include "core/CoreFixtures.h"
+#include "app/CommandLoop.h"
+#include "app/AppFixtures.h"
 #include "store/SettingsRecord.h"
 #include "support/KeyWaitScreens.h"
 

@@ -1,4 +1,4 @@
-#include "core/StopSignals.h"
+#include "app/StopSignals.h"
 
 #include "store/EntryFile.h"
 #include "store/SettingsFile.h"

@@ -1,7 +1,7 @@
-#include "core/CommandLoop.h"
+#include "app/CommandLoop.h"
 
-#include "core/ExitSequence.h"
-#include "core/MainScreen.h"
+#include "app/ExitSequence.h"
+#include "app/MainScreen.h"
 #include "entries/AddEntries.h"
 #include "entries/DeleteEntry.h"
 #include "entries/EditEntry.h"
