@@ -39,9 +39,9 @@ static_assert(NoticeLinesFit());
 
 std::optional<FileError> SaveBothFiles(Program& p) {
     if (p.EntryCount() != 0) {
-        if (auto error = SaveEntries(p)) return error;
+        if (auto error = SaveEntries(p.EntriesPath(), p.EntryTable)) return error;
     }
-    return SaveSettings(p);
+    return SaveSettings(p.SettingsPath(), p.Settings);
 }
 
 // Puts back the user's palette that leaving had reset, for the run goes on.

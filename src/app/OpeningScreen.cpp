@@ -1,8 +1,8 @@
 #include "app/OpeningScreen.h"
 
+#include "app/ExitSequence.h"
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "app/ExitSequence.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "app/Startup.h"
 
-#include "console/Prompts.h"
 #include "app/CommandLoop.h"
-#include "core/ControlFlow.h"
-#include "core/ErrorTrap.h"
 #include "app/ExitSequence.h"
 #include "app/OpeningScreen.h"
+#include "console/Prompts.h"
+#include "core/ControlFlow.h"
+#include "core/ErrorTrap.h"
 #include "store/EntryFile.h"
 #include "store/SettingsFile.h"
 
@@ -65,7 +65,7 @@ int Run(Program& p) {
     p.EntryTable.clear();
     p.CurrentEntry = 0;
 
-    if (auto error = LoadSettings(p)) {
+    if (auto error = LoadSettings(p.SettingsPath(), p.Settings)) {
         p.FailureReport = "Cannot start: " + error->Message();
         return 1;
     }
@@ -77,7 +77,7 @@ int Run(Program& p) {
 
     OpeningScreenStep(p);
 
-    if (auto error = LoadEntries(p)) {
+    if (auto error = LoadEntries(p.EntriesPath(), p.EntryTable)) {
         p.FailureReport = "Cannot start: " + error->Message();
         return 1;
     }
@@ -99,6 +99,18 @@ int Run(Program& p) {
 }
 
 } // namespace
+
+// A refusal goes to the trap in force (PaletteTrap at start-up), which records "CGA" and goes
+// on after this step; so "EGA" is set only when every change went through.
+void ApplyStartupPalette(Program& program) {
+    Console& console = program.console;
+    const auto& colours = program.Settings.PaletteColours;
+    for (size_t i = 0; i < PaletteAttributes.size(); ++i)
+        console.SetPaletteSlot(PaletteAttributes[i], colours[i]);
+    // Attribute 2 at colour 0 marks a record that keeps the display's own palette.
+    if (colours[1] == 0) console.ResetPalette();
+    SetDisplayType(program.Settings, "EGA");
+}
 
 int RunProgram(Program& program) {
     try {

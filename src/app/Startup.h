@@ -6,5 +6,8 @@ namespace talvinor {
 
 // The whole run from start-up to the end; gives the exit status.
 int RunProgram(Program& program);
+// Re-maps the palette from the stored PaletteColours and sets DisplayType ("CGA" through
+// PaletteTrap), as start-up does after loading TALVINOR.DAT.
+void ApplyStartupPalette(Program& program);
 
 } // namespace talvinor

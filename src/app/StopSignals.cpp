@@ -18,8 +18,8 @@ extern "C" void NoteStop(int signal) { noted = signal; }
     noted = 0;
     if (program.SaveOnStop) {
         std::optional<FileError> error;
-        if (program.EntryCount() != 0) error = SaveEntries(program);
-        if (auto settingsError = SaveSettings(program); !error) error = settingsError;
+        if (program.EntryCount() != 0) error = SaveEntries(program.EntriesPath(), program.EntryTable);
+        if (auto settingsError = SaveSettings(program.SettingsPath(), program.Settings); !error) error = settingsError;
         if (error) program.FailureReport = "Stopped, and could not save " + error->Message();
     }
     program.console.EndProgram(128 + signal);

@@ -132,7 +132,7 @@ void AddEntries(Program& program) {
     while (EnterOne(run)) {
     }
 
-    if (auto error = SaveEntries(program)) ReportFileError(program, *error);
+    if (auto error = SaveEntries(program.EntriesPath(), program.EntryTable)) ReportFileError(program, *error);
     ClearToBar(program);
 }
 

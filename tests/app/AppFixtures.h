@@ -2,8 +2,8 @@
 // What the tests of the main screen, the command loop, start-up and leaving share: lists of
 // entries that tell themselves apart on the screen, and the main screen as a repaint must leave it.
 
-#include "console/Screen.h"
 #include "app/MainScreen.h"
+#include "console/Screen.h"
 #include "core/Program.h"
 #include "store/FrequencyEntry.h"
 #include "support/ScreenCells.h"

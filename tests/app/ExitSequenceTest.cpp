@@ -1,7 +1,7 @@
 #include "app/ExitSequence.h"
 
-#include "app/CommandLoop.h"
 #include "app/AppFixtures.h"
+#include "app/CommandLoop.h"
 #include "store/SettingsRecord.h"
 #include "support/KeyWaitScreens.h"
 

@@ -1,8 +1,8 @@
 #include "app/OpeningScreen.h"
 
+#include "app/Startup.h"
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
-#include "app/Startup.h"
 #include "support/KeyWaitScreens.h"
 
 #include <filesystem>
