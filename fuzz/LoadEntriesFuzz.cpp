@@ -6,10 +6,10 @@
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
 #include "FuzzSupport.h"
+#include "numbers/FrequencyText.h"
+#include "numbers/NumberForms.h"
 #include "print/PrintLines.h"
-#include "sortsearch/FrequencyText.h"
 #include "store/EntryFile.h"
-#include "store/NumberForms.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "app/MainScreen.h"
 
 #include "console/Prompts.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "app/MainScreen.h"
 
 #include "app/AppFixtures.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

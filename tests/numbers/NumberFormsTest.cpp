@@ -1,4 +1,4 @@
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <bit>
 #include <cmath>

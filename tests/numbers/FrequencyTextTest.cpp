@@ -1,4 +1,4 @@
-#include "sortsearch/FrequencyText.h"
+#include "numbers/FrequencyText.h"
 
 #include <gtest/gtest.h>
 #include <limits>

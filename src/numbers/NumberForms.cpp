@@ -1,4 +1,6 @@
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
+
+#include "numbers/Rounding.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,14 +33,10 @@ std::string RoundedMagnitude(float value) {
     std::string integer(text.substr(0, point));
     std::string decimals(point == std::string_view::npos ? "" : text.substr(point + 1));
     decimals.resize(5, '0');
-    bool carry = decimals[4] >= '5';
-    decimals.resize(4);
 
     std::string digits = integer + decimals;
-    for (size_t i = digits.size(); carry && i-- > 0;) {
-        carry = digits[i] == '9';
-        digits[i] = carry ? '0' : static_cast<char>(digits[i] + 1);
-    }
+    const bool carry = RoundDigitsHalfUp(digits.data(), digits.size(), digits.size() - 1);
+    digits.pop_back();
     if (carry) digits.insert(0, 1, '1');
 
     integer = digits.substr(0, digits.size() - 4);

@@ -1,4 +1,6 @@
-#include "sortsearch/FrequencyText.h"
+#include "numbers/FrequencyText.h"
+
+#include "numbers/Rounding.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,7 +18,8 @@ struct Decimal {
 };
 
 // Starts from the shortest text that reads back as the same single, so that a typed 1234.56
-// (held as 1234.56005859375) keeps its digits, and rounds that text half up.
+// (held as 1234.56005859375) keeps its digits, and rounds that text half up as the number
+// forms do.
 Decimal SevenDigits(float magnitude) {
     char buffer[32];
     const auto result =
@@ -28,12 +31,8 @@ Decimal SevenDigits(float magnitude) {
     std::from_chars(at + (at[1] == '+' ? 2 : 1), result.ptr, d.exponent);
 
     if (d.count > SignificantDigits) {
-        bool carry = d.digits[SignificantDigits] >= '5';
+        const bool carry = RoundDigitsHalfUp(d.digits.data(), static_cast<size_t>(d.count), SignificantDigits);
         d.count = SignificantDigits;
-        for (int i = d.count; carry && i-- > 0;) {
-            carry = d.digits[i] == '9';
-            d.digits[i] = carry ? '0' : static_cast<char>(d.digits[i] + 1);
-        }
         if (carry) { // 9999999|5 became 10000000
             d.digits[0] = '1';
             ++d.exponent;
