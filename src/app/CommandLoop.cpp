@@ -2,54 +2,13 @@
 
 #include "app/ExitSequence.h"
 #include "app/MainScreen.h"
-#include "entries/AddEntries.h"
-#include "entries/DeleteEntry.h"
-#include "entries/EditEntry.h"
-#include "print/PrintOut.h"
-#include "settings/ChangeInfo.h"
-#include "sortsearch/SearchEntries.h"
-#include "sortsearch/SortEntries.h"
+#include "app/MainScreenKeys.h"
 
 namespace talvinor {
 
 namespace {
 
 constexpr size_t LowestReserve = 1000;
-
-void ListRedraw(Program& p) {
-    ReserveCheck(p);
-    if (p.EntryCount() >= 1) DrawEntryList(p);
-}
-
-// The exit sequence came back because a file could not be saved: the user carries on
-// with the list as it was, the same entry highlighted.
-void AfterFailedExit(Program& p) {
-    ShowMainScreen(p);
-    ListRedraw(p);
-}
-
-using Command = void (*)(Program&);
-
-Command CommandFor(uint8_t scanCode) {
-    switch (scanCode) {
-    case Scan::F1:
-        return AddEntries;
-    case Scan::F2:
-        return EditEntry;
-    case Scan::F3:
-        return DeleteEntry;
-    case Scan::F4:
-        return SortEntries;
-    case Scan::F5:
-        return SearchEntries;
-    case Scan::F6:
-        return PrintOut;
-    case Scan::F7:
-        return ChangeInfo;
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -58,6 +17,11 @@ void ReserveCheck(Program& program) {
     RunExitSequence(program);
     // Every caller draws the list next, so the main screen is whole again after this.
     ShowMainScreen(program);
+}
+
+void ListRedraw(Program& program) {
+    ReserveCheck(program);
+    if (program.EntryCount() >= 1) DrawEntryList(program);
 }
 
 void MainScreenEntry(Program& program) {
@@ -72,28 +36,10 @@ void MainScreenEntry(Program& program) {
 
 void CommandLoop(Program& program) {
     for (;;) {
-        KeyEvent key = program.console.WaitKeyEvent();
-        if (!key.extended) {
-            if (key.code == Key::Esc) {
-                RunExitSequence(program);
-                AfterFailedExit(program);
-            }
-            continue;
-        }
-        const int count = program.EntryCount();
-        if (key.code == Scan::Up || key.code == Scan::Down) {
-            if (count < 1) continue;
-            int& current = program.CurrentEntry;
-            if (key.code == Scan::Up) {
-                current = current + 1 > count ? 1 : current + 1;
-            } else {
-                current = current - 1 < 1 ? count : current - 1;
-            }
-            ListRedraw(program);
-            continue;
-        }
-        if (Command command = CommandFor(key.code)) {
-            command(program);
+        const MainScreenKey* row = FindMainScreenKey(program.console.WaitKeyEvent());
+        if (row == nullptr) continue;
+        row->command(program);
+        if (row->afterwards == Afterwards::FrameAndList) {
             DrawMainFrame(program);
             ListRedraw(program);
         }

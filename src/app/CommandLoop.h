@@ -6,6 +6,8 @@ namespace talvinor {
 
 void MainScreenEntry(Program& program); // CurrentEntry 1 and the main screen built anew
 void ReserveCheck(Program& program);    // the exit sequence when the working reserve runs low
-void CommandLoop(Program& program);     // until the program ends
+void ListRedraw(Program& program);      // ReserveCheck, then the list when it has entries
+// Until the program ends: each key of the main screen runs its row of MainScreenKeys.
+void CommandLoop(Program& program);
 
 } // namespace talvinor

@@ -1,5 +1,6 @@
 #include "app/MainScreen.h"
 
+#include "app/MainScreenKeys.h"
 #include "console/Prompts.h"
 #include "numbers/NumberForms.h"
 
@@ -54,16 +55,26 @@ int CountLineColumn(int entryCount) {
     return HalfToEven(57 - (digits + 1));
 }
 
-struct KeyLabel {
-    const char* key;
-    const char* label;
+// The legend's four places on a row: the blanks before the key, and the width of the place.
+struct LegendPlace {
+    int lead;
+    size_t width;
 };
+constexpr LegendPlace LegendPlaces[4] = {{6, 26}, {0, 18}, {0, 18}, {3, 18}};
 
-void KeyLegendRow(Console& c, int row, const KeyLabel (&keys)[4]) {
-    c.SetCursor(row, 1);
-    for (const auto& k : keys) {
-        Write(c, Colour::Yellow, Colour::Red, k.key);
-        Write(c, Colour::White, Colour::Red, k.label);
+// Rows 2 and 3: each key of MainScreenKeys with a legend, in table order, in the next place.
+void KeyLegend(Console& c) {
+    int place = 0;
+    for (const MainScreenKey& k : MainScreenKeys()) {
+        if (k.legendKey == nullptr || place >= talvinor::LegendPlaces) continue;
+        const LegendPlace& at = LegendPlaces[place % 4];
+        if (place % 4 == 0) c.SetCursor(2 + place / 4, 1);
+        const std::string key = std::string(static_cast<size_t>(at.lead), ' ') + k.legendKey;
+        std::string label = std::string(" ") + k.legendLabel;
+        if (key.size() + label.size() < at.width) label.resize(at.width - key.size(), ' ');
+        Write(c, Colour::Yellow, Colour::Red, key);
+        Write(c, Colour::White, Colour::Red, label);
+        ++place;
     }
 }
 
@@ -157,16 +168,7 @@ void DrawMainFrame(Program& program) {
     Write(c, Colour::Yellow, Colour::Blue, VerticalLine);
 
     c.SetColours(Colour::Yellow, Colour::Red);
-    KeyLegendRow(c, 2,
-                 {{"      <F1>", " Add            "},
-                  {"<F2>", " Edit         "},
-                  {"<F3>", " Delete       "},
-                  {"   <F4>", " Sort      "}});
-    KeyLegendRow(c, 3,
-                 {{"      <F5>", " Search         "},
-                  {"<F6>", " Print        "},
-                  {"<F7>", " Change info  "},
-                  {"   <ESC>", " Exit     "}});
+    KeyLegend(c);
 
     c.SetColours(Colour::Yellow, Colour::Blue);
     c.SetCursor(8, 11);
