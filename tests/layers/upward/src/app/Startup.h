@@ -1,0 +1,3 @@
+#pragma once
+#include "store/EntryFile.h"
+#include "gadgets/Widget.h"
