@@ -1,4 +1,6 @@
 #pragma once
+// The main screen's command loop: waits for a key and runs its row of the key table; the
+// entry to the main screen that the error trap and start-up go back to.
 
 #include "core/Program.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Esc on the main screen (and the opening screen's and a stop's way out): save, back-up
+// copy, closing notice.
 
 #include "core/Program.h"
 

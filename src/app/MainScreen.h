@@ -1,4 +1,5 @@
 #pragma once
+// The main screen: title, key legend (from MainScreenKeys), the box and the entry list.
 
 #include "core/ListWindow.h"
 #include "core/Program.h"

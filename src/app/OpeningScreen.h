@@ -1,4 +1,5 @@
 #pragma once
+// The opening screen of start-up: continue, read the instructions (INSTRUCT.EXE) or leave.
 
 #include "core/Program.h"
 

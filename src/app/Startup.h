@@ -1,4 +1,6 @@
 #pragma once
+// Start-up: the error trap's entry points, the settings and their palette, the list, the
+// opening screen, then the command loop; the one place the control exceptions are caught.
 
 #include "core/Program.h"
 

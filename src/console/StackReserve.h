@@ -1,6 +1,7 @@
 #pragma once
-// The reserve the program information screen reports: what is left of the main thread's
-// stack below the point where the console was made.
+// The working reserve the command loop checks before each redraw of the list (the exit
+// sequence runs when it is low): what is left of the main thread's stack below the point
+// where the terminal console was made.
 
 #include <cstddef>
 

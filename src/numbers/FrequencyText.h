@@ -1,4 +1,5 @@
 #pragma once
+// The search's (F5) frequency text: the shortest text of a stored single.
 
 #include <array>
 #include <cstddef>
