@@ -10,6 +10,18 @@ namespace {
 
 constexpr size_t LowestReserve = 1000;
 
+void ListRedraw(Program& p) {
+    ReserveCheck(p);
+    if (p.EntryCount() >= 1) DrawEntryList(p);
+}
+
+// The exit sequence came back because a file could not be saved: the user carries on
+// with the list as it was, the same entry highlighted.
+void AfterFailedExit(Program& p) {
+    ShowMainScreen(p);
+    ListRedraw(p);
+}
+
 } // namespace
 
 void ReserveCheck(Program& program) {
@@ -17,11 +29,6 @@ void ReserveCheck(Program& program) {
     RunExitSequence(program);
     // Every caller draws the list next, so the main screen is whole again after this.
     ShowMainScreen(program);
-}
-
-void ListRedraw(Program& program) {
-    ReserveCheck(program);
-    if (program.EntryCount() >= 1) DrawEntryList(program);
 }
 
 void MainScreenEntry(Program& program) {
@@ -32,6 +39,27 @@ void MainScreenEntry(Program& program) {
         ReserveCheck(program);
         DrawEntryList(program);
     }
+}
+
+void LeaveFromMainScreen(Program& program) {
+    RunExitSequence(program);
+    AfterFailedExit(program);
+}
+
+void ScrollUp(Program& program) {
+    const int count = program.EntryCount();
+    if (count < 1) return;
+    int& current = program.CurrentEntry;
+    current = current + 1 > count ? 1 : current + 1;
+    ListRedraw(program);
+}
+
+void ScrollDown(Program& program) {
+    const int count = program.EntryCount();
+    if (count < 1) return;
+    int& current = program.CurrentEntry;
+    current = current - 1 < 1 ? count : current - 1;
+    ListRedraw(program);
 }
 
 void CommandLoop(Program& program) {

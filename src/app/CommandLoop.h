@@ -1,6 +1,5 @@
 #pragma once
-// The main screen's command loop: waits for a key and runs its row of the key table; the
-// entry to the main screen that the error trap and start-up go back to.
+// The main screen's command loop: each key runs its row of MainScreenKeys.
 
 #include "core/Program.h"
 
@@ -8,8 +7,10 @@ namespace talvinor {
 
 void MainScreenEntry(Program& program); // CurrentEntry 1 and the main screen built anew
 void ReserveCheck(Program& program);    // the exit sequence when the working reserve runs low
-void ListRedraw(Program& program);      // ReserveCheck, then the list when it has entries
-// Until the program ends: each key of the main screen runs its row of MainScreenKeys.
-void CommandLoop(Program& program);
+void CommandLoop(Program& program);     // until the program ends
+
+void ScrollUp(Program& program);            // Up: the next entry, wrapping round; none, nothing
+void ScrollDown(Program& program);          // Down: the entry before, wrapping round
+void LeaveFromMainScreen(Program& program); // Esc: the exit sequence
 
 } // namespace talvinor

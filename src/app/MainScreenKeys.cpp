@@ -1,8 +1,6 @@
 #include "app/MainScreenKeys.h"
 
 #include "app/CommandLoop.h"
-#include "app/ExitSequence.h"
-#include "app/MainScreen.h"
 #include "entries/AddEntries.h"
 #include "entries/DeleteEntry.h"
 #include "entries/EditEntry.h"
@@ -21,30 +19,6 @@ namespace {
 constexpr KeyEvent Extended(uint8_t scan) { return {true, scan}; }
 constexpr KeyEvent Ordinary(uint8_t code) { return {false, code}; }
 
-// Up moves to the next entry and Down to the one before, each wrapping round the list; with
-// no entries nothing moves and nothing is drawn.
-void ScrollUp(Program& p) {
-    const int count = p.EntryCount();
-    if (count < 1) return;
-    p.CurrentEntry = p.CurrentEntry + 1 > count ? 1 : p.CurrentEntry + 1;
-    ListRedraw(p);
-}
-
-void ScrollDown(Program& p) {
-    const int count = p.EntryCount();
-    if (count < 1) return;
-    p.CurrentEntry = p.CurrentEntry - 1 < 1 ? count : p.CurrentEntry - 1;
-    ListRedraw(p);
-}
-
-// The exit sequence came back because a file could not be saved: the user carries on
-// with the list as it was, the same entry highlighted.
-void Leave(Program& p) {
-    RunExitSequence(p);
-    ShowMainScreen(p);
-    ListRedraw(p);
-}
-
 constexpr std::array Keys = {
     MainScreenKey{Extended(Scan::F1), "<F1>", "Add", AddEntries, Afterwards::FrameAndList},
     MainScreenKey{Extended(Scan::F2), "<F2>", "Edit", EditEntry, Afterwards::FrameAndList},
@@ -53,7 +27,7 @@ constexpr std::array Keys = {
     MainScreenKey{Extended(Scan::F5), "<F5>", "Search", SearchEntries, Afterwards::FrameAndList},
     MainScreenKey{Extended(Scan::F6), "<F6>", "Print", PrintOut, Afterwards::FrameAndList},
     MainScreenKey{Extended(Scan::F7), "<F7>", "Change info", ChangeInfo, Afterwards::FrameAndList},
-    MainScreenKey{Ordinary(Key::Esc), "<ESC>", "Exit", Leave, Afterwards::Nothing},
+    MainScreenKey{Ordinary(Key::Esc), "<ESC>", "Exit", LeaveFromMainScreen, Afterwards::Nothing},
     MainScreenKey{Extended(Scan::Up), nullptr, nullptr, ScrollUp, Afterwards::Nothing},
     MainScreenKey{Extended(Scan::Down), nullptr, nullptr, ScrollDown, Afterwards::Nothing},
 };

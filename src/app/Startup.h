@@ -1,6 +1,5 @@
 #pragma once
-// Start-up: the error trap's entry points, the settings and their palette, the list, the
-// opening screen, then the command loop; the one place the control exceptions are caught.
+// Start-up, and the whole run from there.
 
 #include "core/Program.h"
 
@@ -8,8 +7,6 @@ namespace talvinor {
 
 // The whole run from start-up to the end; gives the exit status.
 int RunProgram(Program& program);
-// Re-maps the palette from the stored PaletteColours and sets DisplayType ("CGA" through
-// PaletteTrap), as start-up does after loading TALVINOR.DAT.
-void ApplyStartupPalette(Program& program);
+void ApplyStartupPalette(Program& program); // the stored palette: "EGA", or "CGA" by PaletteTrap
 
 } // namespace talvinor
