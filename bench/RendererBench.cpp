@@ -1,9 +1,9 @@
 // What the terminal is sent for the main screen of a full list: one Up (the whole window of
 // a long list moves), and the whole screen drawn anew. The bytes counter is the frame's size.
 
+#include "app/MainScreen.h"
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
-#include "core/MainScreen.h"
 #include "core/Program.h"
 
 #include <algorithm>

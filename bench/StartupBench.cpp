@@ -1,9 +1,9 @@
 // Start-up with a full list: from reading TALVI.DAT of 37,500 entries to the first complete
 // main screen, and the memory the program holds with that list loaded.
 
+#include "app/MainScreen.h"
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
-#include "core/MainScreen.h"
 #include "core/Program.h"
 #include "store/EntryFile.h"
 
@@ -52,7 +52,7 @@ double ResidentBytes() {
 
 // Reads the list; false, with the benchmark marked failed, when it does not come in whole.
 bool LoadedWhole(benchmark::State& state, Program& program) {
-    if (!LoadEntries(program) && program.EntryCount() == EntryLimit) return true;
+    if (!LoadEntries(program.EntriesPath(), program.EntryTable) && program.EntryCount() == EntryLimit) return true;
     state.SkipWithError("the list did not load");
     return false;
 }

@@ -2,9 +2,9 @@
 // decimal number change nothing; a plain decimal number reads as the C library reads it; a
 // valid value always fits the "####.####" column.
 
-#include "FuzzSupport.h"
 #include "entries/FrequencyRule.h"
-#include "store/NumberForms.h"
+#include "FuzzSupport.h"
+#include "numbers/NumberForms.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -45,7 +45,7 @@ bool PlainDecimal(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    const double value = FrequencyValue(line);
+    const double value = NumberValue(line);
     Check(std::isfinite(value), "every reading is a finite number");
 
     const float single = ToSingle(value);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (start < line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == '\n')) ++start;
     const bool radix = start < line.size() && line[start] == '&';
     if (!radix && (stripped.empty() || stripped.front() != '&'))
-        Check(FrequencyValue(stripped) == value, "blanks anywhere in a decimal number change nothing");
+        Check(NumberValue(stripped) == value, "blanks anywhere in a decimal number change nothing");
 
     if (PlainDecimal(stripped)) {
         std::string c = stripped;

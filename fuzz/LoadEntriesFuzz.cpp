@@ -2,14 +2,14 @@
 // the missing bytes zero, every entry can be shown, printed and searched, and saving writes
 // back exactly the table.
 
-#include "FuzzSupport.h"
+#include "app/MainScreen.h"
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
-#include "core/MainScreen.h"
+#include "FuzzSupport.h"
+#include "numbers/FrequencyText.h"
+#include "numbers/NumberForms.h"
 #include "print/PrintLines.h"
-#include "sortsearch/FrequencyText.h"
 #include "store/EntryFile.h"
-#include "store/NumberForms.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Program program(console, folder.path());
     WriteWhole(program.EntriesPath(), bytes);
 
-    Check(!LoadEntries(program), "a readable file loads");
+    Check(!LoadEntries(program.EntriesPath(), program.EntryTable), "a readable file loads");
     // The nearest whole number of records, halves to even.
     const auto count = static_cast<size_t>(std::lrint(static_cast<double>(size) / EntryRecordSize));
     Check(program.EntryTable.size() == count, "the record count is the length rounded");
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!FrequencyText(f).empty(), "every frequency has a text to search");
     }
 
-    Check(!SaveEntries(program), "the table saves");
+    Check(!SaveEntries(program.EntriesPath(), program.EntryTable), "the table saves");
     if (count > 0)
         Check(ReadWhole(program.EntriesPath()) == std::string_view(table, loaded),
               "the file holds the table");

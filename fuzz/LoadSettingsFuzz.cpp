@@ -2,12 +2,13 @@
 // what is missing; the start-up palette takes the stored colours or gives up to "CGA" without
 // harm; the short-cut keys draw and expand; saving writes back exactly the record.
 
-#include "FuzzSupport.h"
+#include "app/Startup.h"
 #include "console/FakeConsole.h"
 #include "console/Renderer.h"
 #include "core/ControlFlow.h"
 #include "core/ErrorTrap.h"
 #include "entries/ShortCuts.h"
+#include "FuzzSupport.h"
 #include "settings/EditShortCutKeys.h"
 #include "store/SettingsFile.h"
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Program program(console, folder.path());
     WriteWhole(program.SettingsPath(), bytes);
 
-    Check(!LoadSettings(program), "a readable file loads");
+    Check(!LoadSettings(program.SettingsPath(), program.Settings), "a readable file loads");
     const char* record = reinterpret_cast<const char*>(&program.Settings);
     const size_t fromFile = std::min<size_t>(size, SettingsRecordSize);
     Check(fromFile == 0 || std::memcmp(record, data, fromFile) == 0,
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "a match gives its key's description");
     }
 
-    Check(!SaveSettings(program), "the record saves");
+    Check(!SaveSettings(program.SettingsPath(), program.Settings), "the record saves");
     Check(ReadWhole(program.SettingsPath()) == std::string_view(record, SettingsRecordSize),
           "the file is exactly the record");
     return 0;

@@ -2,9 +2,9 @@
 // names key n exactly when it reads as the whole number n from 1 to 10, only that key and its
 // description change, and the editor always comes back to its menu.
 
-#include "FuzzSupport.h"
 #include "console/FakeConsole.h"
-#include "entries/FrequencyRule.h"
+#include "FuzzSupport.h"
+#include "numbers/NumberReader.h"
 #include "settings/EditShortCutKeys.h"
 
 #include <cstring>
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(console.keys.empty(), "the editor leaves on C");
 
-    const double value = FrequencyValue(line);
+    const double value = NumberValue(line);
     int named = 0;
     for (int n = 1; n <= ShortCutKeyCount; ++n)
         if (value == n) named = n;

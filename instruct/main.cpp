@@ -1,10 +1,13 @@
 // INSTRUCT.EXE: the instructions of TALVINOR, page by page; Esc hands back to TALVINOR.
+#include "app/BackupCopy.h"
+#include "app/ChainProgram.h"
+#include "app/CrashSignals.h"
+#include "app/StopSignals.h"
+#include "console/TerminalConsole.h"
 #include "HandBack.h"
 #include "InstructionPages.h"
 #include "InstructionsReader.h"
-#include "console/TerminalConsole.h"
-#include "core/CrashSignals.h"
-#include "core/StopSignals.h"
+#include "print/CupsPrinter.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -17,7 +20,8 @@ int main() {
     }
     InstallCrashHandlers(RestoreTerminal);
     InstallStopSignals();
-    TerminalConsole console;
+    CupsPrinter printer;
+    TerminalConsole console(printer, CarryOutCommand, ChainTo);
     // Nothing here is worth saving: a hang-up or SIGTERM only ends the reading.
     console.BeforeKeyWait = console.OnSignal = [&console] {
         if (const int signal = StopSignal()) console.EndProgram(128 + signal);

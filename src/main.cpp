@@ -1,13 +1,16 @@
 // talvinor: the command line decides what runs; without a command, the screens run on a real
 // terminal with the real devices handed to them here.
+#include "app/BackupCopy.h"
+#include "app/ChainProgram.h"
 #include "app/CommandLine.h"
+#include "app/CrashSignals.h"
+#include "app/FolderLock.h"
+#include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "console/TerminalConsole.h"
-#include "core/CrashSignals.h"
 #include "core/ExitStatus.h"
-#include "core/FolderLock.h"
 #include "core/Program.h"
-#include "core/Startup.h"
-#include "core/StopSignals.h"
+#include "print/CupsPrinter.h"
 #include "store/AtomicFile.h"
 
 #include <cerrno>
@@ -58,7 +61,8 @@ int RunScreens(const ScreenOptions& options) {
     RemoveLeftoverSaves(".");
     InstallCrashHandlers(RestoreTerminal);
     InstallStopSignals();
-    TerminalConsole console;
+    CupsPrinter printer;
+    TerminalConsole console(printer, CarryOutCommand, ChainTo);
     Program program(console, ".");
     console.BeforeKeyWait = console.OnSignal = StopCheck(program);
     int status = RunProgram(program);

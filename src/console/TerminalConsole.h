@@ -1,11 +1,12 @@
 #pragma once
-// The console on a real terminal: raw keyboard, the screen drawn by the renderer, the bell,
-// mtools for the back-up copy, exec for chaining, the default print queue for the printer.
+// The console on a real terminal: raw keyboard, the screen drawn by the renderer, the bell;
+// the printer, the command interpreter and chaining are the devices main() hands it.
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
+#include "console/Printer.h"
 #include "console/Renderer.h"
-#include "print/CupsPrinter.h"
+#include "console/StackReserve.h"
 
 #include <functional>
 #include <string>
@@ -17,9 +18,17 @@ namespace talvinor {
 // advance and calls tcsetattr).
 void RestoreTerminal();
 
+// What the command interpreter printed for a command line, as code page 437 text.
+using CommandRunner = std::function<std::string(std::string_view commandLine)>;
+// Starts a program in this one's place, calling `handOver` just before and `takeBack` when it
+// would not start after all; returns (false) only when nothing was started.
+using ProgramChainer = std::function<bool(std::string_view programName, const std::function<void()>& handOver,
+                                          const std::function<void()>& takeBack)>;
+
 class TerminalConsole : public Console {
 public:
-    TerminalConsole(); // takes standard input and output; raw mode from here on
+    // Takes standard input and output; raw mode from here on. The printer must outlive it.
+    TerminalConsole(Printer& printer, CommandRunner runCommand, ProgramChainer chain);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -56,18 +65,15 @@ private:
     void WaitUntilLargeEnough();
     void WriteOut(std::string_view bytes);
 
+    Printer& printer_;
+    CommandRunner runCommand_;
+    ProgramChainer chain_;
+    StackReserve reserve_;
     Renderer renderer_;
     KeyDecoder decoder_;
-    CupsPrinter printer_;
     std::string frame_;
     bool linuxConsole_ = false;
-    char* stackTop_ = nullptr;
-    size_t stackSize_ = 8u << 20; // what Linux gives the main thread when no limit is set
 };
-
-// The back-up copy "copy TALVI*.DAT A:" (or B:) of the current folder, by mtools and without
-// a shell; gives what the copy printed, as code page 437 text. Any other command is refused.
-std::string CarryOutCommand(std::string_view commandLine);
 
 // How the terminal shows colours, from TERM, COLORTERM and its terminfo entry (if it has one).
 ColourMode DetectColourMode(const char* term, const char* colorterm, bool haveEntry, int terminfoColours,

@@ -1,4 +1,5 @@
 #pragma once
+// The notice that a file could not be written, for every command that saves (F1, F3, F4, Esc).
 
 #include "core/Program.h"
 #include "store/FileError.h"

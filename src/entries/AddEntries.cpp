@@ -5,8 +5,8 @@
 #include "entries/EntryScreen.h"
 #include "entries/FrequencyRule.h"
 #include "entries/ShortCuts.h"
+#include "numbers/NumberForms.h"
 #include "store/EntryFile.h"
-#include "store/NumberForms.h"
 
 #include <deque>
 #include <string>
@@ -105,7 +105,7 @@ bool EnterOne(AddRun& run) {
         c.SetColours(Colour::White);
         const std::string line = TypedLine(c, r, 2, "Frequency: ");
         if (line.empty()) return false;
-        value = FrequencyValue(line);
+        value = NumberValue(line);
         // The value goes up before the range test, so a refused text shows what it read as.
         WriteAt(c, r, 2, Colour::White, "Frequency: " + FrequencyFormat(ToSingle(value)));
         if (IsValidFrequency(value)) break;
@@ -132,7 +132,7 @@ void AddEntries(Program& program) {
     while (EnterOne(run)) {
     }
 
-    if (auto error = SaveEntries(program)) ReportFileError(program, *error);
+    if (auto error = SaveEntries(program.EntriesPath(), program.EntryTable)) ReportFileError(program, *error);
     ClearToBar(program);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// F1 on the main screen: new entries typed one after the other, until an empty frequency.
 
 #include "core/Program.h"
 

@@ -2,7 +2,7 @@
 
 #include "console/Prompts.h"
 #include "core/FileErrorNotice.h"
-#include "core/MainScreen.h"
+#include "core/ListWindow.h"
 #include "entries/EntryScreen.h"
 #include "store/EntryFile.h"
 
@@ -23,7 +23,7 @@ void DeleteEntry(Program& program) {
     const bool last = program.CurrentEntry == program.EntryCount();
     table.erase(table.begin() + (program.CurrentEntry - 1));
     if (last) {
-        if (auto error = SaveEntries(program)) ReportFileError(program, *error);
+        if (auto error = SaveEntries(program.EntriesPath(), program.EntryTable)) ReportFileError(program, *error);
     }
     // A list that now fits the window is drawn anew on a cleared screen.
     if (program.EntryCount() <= ListWindowRows) ClearToBar(program);

@@ -1,4 +1,5 @@
 #pragma once
+// F3 on the main screen: the current entry deleted after a yes.
 
 #include "core/Program.h"
 

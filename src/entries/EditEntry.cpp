@@ -4,7 +4,7 @@
 #include "entries/EntryScreen.h"
 #include "entries/FrequencyRule.h"
 #include "entries/ShortCuts.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <string>
 
@@ -47,7 +47,7 @@ void ChangeFrequency(Program& program) {
         c.SetColours(Colour::White);
         const std::string line = TypedLine(c, 19, 30, "New Frequency: ");
         BlankRow(c, 21);
-        const double value = FrequencyValue(line);
+        const double value = NumberValue(line);
         if (!IsValidFrequency(value)) {
             InvalidEntryNotice(c, 21, 30);
             WriteAt(c, 19, 45, Colour::White, std::string(35, ' '));

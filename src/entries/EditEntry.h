@@ -1,4 +1,5 @@
 #pragma once
+// F2 on the main screen: the current entry's frequency and description changed.
 
 #include "core/Program.h"
 

@@ -2,7 +2,7 @@
 // The printer port on the system's default print queue: one print-out is one job of plain
 // text, streamed line by line.
 
-#include "console/Console.h"
+#include "console/Printer.h"
 
 #include <memory>
 #include <optional>
@@ -10,16 +10,16 @@
 
 namespace talvinor {
 
-class CupsPrinter {
+class CupsPrinter : public Printer {
 public:
     CupsPrinter();
-    ~CupsPrinter();
+    ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
-    void Begin(std::string_view title);
-    std::optional<ErrorKind> Send(std::string_view text, bool lineEnd); // code page 437 text
-    void End();
+    void Begin(std::string_view title) override;
+    std::optional<ErrorKind> Send(std::string_view text, bool lineEnd) override; // code page 437 text
+    void End() override;
 
 private:
     struct Job;

@@ -1,7 +1,7 @@
 #include "print/PrintLines.h"
 
 #include "console/Cp437.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "console/Prompts.h"
 #include "core/ErrorTrap.h"
 #include "entries/FrequencyRule.h"
+#include "numbers/NumberForms.h"
 #include "print/PrintLines.h"
-#include "store/NumberForms.h"
 
 #include <string>
 
@@ -145,14 +145,14 @@ bool ByFrequency(Program& p) {
     double b = 0;
     for (;;) {
         for (;;) {
-            a = FrequencyValue(TypedLine(c, 4, 31, "Minimum: "));
+            a = NumberValue(TypedLine(c, 4, 31, "Minimum: "));
             if (IsValidFrequency(a)) break;
             InvalidEntryNotice(c, 4, 51);
             WriteAt(c, 4, 40, Colour::White, std::string(11, ' '));
         }
         for (;;) {
             WriteAt(c, 4, 51, Colour::White, std::string(15, ' '));
-            b = FrequencyValue(TypedLine(c, 5, 31, "Maximum: "));
+            b = NumberValue(TypedLine(c, 5, 31, "Maximum: "));
             if (b >= a && b <= 1300) break;
             InvalidEntryNotice(c, 5, 51);
             WriteAt(c, 5, 40, Colour::White, std::string(11, ' '));

@@ -1,4 +1,5 @@
 #pragma once
+// F6 on the main screen: the print-out of all entries or of a frequency range.
 
 #include "core/Program.h"
 

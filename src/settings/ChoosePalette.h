@@ -1,4 +1,5 @@
 #pragma once
+// The information menu's palette choice (F7, then its palette row).
 
 #include "core/Program.h"
 

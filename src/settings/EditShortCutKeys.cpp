@@ -3,8 +3,8 @@
 #include "console/Cp437.h"
 #include "console/Prompts.h"
 #include "entries/EntryScreen.h"
-#include "entries/FrequencyRule.h"
 #include "entries/ShortCuts.h"
+#include "numbers/NumberReader.h"
 
 #include <algorithm>
 #include <optional>
@@ -42,7 +42,7 @@ std::optional<NumberAnswer> AskNumber(Console& console, int col, std::string_vie
             BlankRow(console, 17);
             return std::nullopt;
         }
-        const double value = FrequencyValue(answer);
+        const double value = NumberValue(answer);
         // Written so that a reading that is no number at all is refused too.
         if (value >= 1 && value <= 10) return NumberAnswer{answer, value};
         // Blanks over exactly the cells the echo took, wrapping as it did.

@@ -1,4 +1,5 @@
 #pragma once
+// The short-cut keys editor (F7, then its keys row; or F7 alone on a display without a palette).
 
 #include "core/Program.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// F7's information menu: the short-cut keys editor or the palettes.
 
 #include "core/Program.h"
 

@@ -1,10 +1,10 @@
 #include "sortsearch/SearchEntries.h"
 
 #include "console/Prompts.h"
-#include "core/MainScreen.h"
+#include "core/ListWindow.h"
 #include "entries/FrequencyRule.h"
-#include "sortsearch/FrequencyText.h"
-#include "store/NumberForms.h"
+#include "numbers/FrequencyText.h"
+#include "numbers/NumberForms.h"
 
 #include <string>
 #include <string_view>
@@ -28,10 +28,10 @@ bool SearchByFrequency(Program& program) {
     std::string typed;
     for (;;) {
         typed = TypedLine(c, 5, 31, "Frequency: ");
-        if (IsValidFrequency(FrequencyValue(typed))) break;
+        if (IsValidFrequency(NumberValue(typed))) break;
         InvalidEntryNotice(c, 5, 42, "           Invalid Entry");
     }
-    const float value = ToSingle(FrequencyValue(typed));
+    const float value = ToSingle(NumberValue(typed));
 
     for (int i = 1; i <= program.EntryCount(); ++i) {
         if (FrequencyShortText(program.EntryTable[i - 1].Frequency).View().starts_with(typed)) {

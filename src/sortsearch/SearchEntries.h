@@ -1,4 +1,6 @@
 #pragma once
+// F5 on the main screen: the first entry whose frequency or description begins with the
+// typed text becomes the current one.
 
 #include "core/Program.h"
 

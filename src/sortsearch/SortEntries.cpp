@@ -23,7 +23,7 @@ void SortEntries(Program& program) {
     BusyNotice(c, 5, 35, "Working...");
     ExchangeSort(program.EntryTable, choice == 'F' ? SortKey::Frequency : SortKey::Description);
     // The table is sorted whether or not the file could be written; the notice says so.
-    if (auto error = SaveEntries(program)) ReportFileError(program, *error);
+    if (auto error = SaveEntries(program.EntriesPath(), program.EntryTable)) ReportFileError(program, *error);
     BlankRow(c, 5);
     program.CurrentEntry = 1;
 }

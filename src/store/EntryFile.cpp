@@ -20,9 +20,9 @@ size_t RoundedRecordCount(uint64_t length) {
 
 } // namespace
 
-std::optional<FileError> LoadEntries(Program& program) {
+std::optional<FileError> LoadEntries(const std::filesystem::path& file, std::vector<FrequencyEntry>& loaded) {
     std::vector<FrequencyEntry> table;
-    auto error = ReadOrCreate(program.EntriesPath(), [&](uint64_t length) {
+    auto error = ReadOrCreate(file, [&](uint64_t length) {
         // Value-initialised, so that a last record cut short is completed with zero bytes.
         table.resize(RoundedRecordCount(length));
         size_t bytes = table.size() * sizeof(FrequencyEntry);
@@ -30,15 +30,14 @@ std::optional<FileError> LoadEntries(Program& program) {
         return std::span<char>(reinterpret_cast<char*>(table.data()), bytes);
     });
     if (error) return error;
-    program.EntryTable = std::move(table);
+    loaded = std::move(table);
     return std::nullopt;
 }
 
-std::optional<FileError> SaveEntries(Program& program) {
-    if (program.EntryTable.empty()) return RemoveFile(program.EntriesPath());
-    std::string_view bytes(reinterpret_cast<const char*>(program.EntryTable.data()),
-                           program.EntryTable.size() * sizeof(FrequencyEntry));
-    return ReplaceFile(program.EntriesPath(), bytes);
+std::optional<FileError> SaveEntries(const std::filesystem::path& file, const std::vector<FrequencyEntry>& table) {
+    if (table.empty()) return RemoveFile(file);
+    std::string_view bytes(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(FrequencyEntry));
+    return ReplaceFile(file, bytes);
 }
 
 } // namespace talvinor

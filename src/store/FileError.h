@@ -1,4 +1,5 @@
 #pragma once
+// What the store's file operations give back when they fail.
 
 #include <string>
 

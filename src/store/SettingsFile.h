@@ -1,18 +1,17 @@
 #pragma once
 // TALVINOR.DAT: one 280-byte SettingsRecord.
 
-#include "core/Program.h"
 #include "store/FileError.h"
+#include "store/SettingsRecord.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace talvinor {
 
-// Reads record 1 into Settings (missing bytes zero), creating an empty file when there is none.
-std::optional<FileError> LoadSettings(Program& program);
-// Re-maps the palette from PaletteColours and sets DisplayType ("CGA" through PaletteTrap).
-void ApplyStartupPalette(Program& program);
-// Replaces TALVINOR.DAT with exactly the 280-byte record.
-std::optional<FileError> SaveSettings(Program& program);
+// Reads record 1 into `record` (missing bytes zero), creating an empty file when there is none.
+std::optional<FileError> LoadSettings(const std::filesystem::path& file, SettingsRecord& record);
+// Replaces the file with exactly the 280-byte record.
+std::optional<FileError> SaveSettings(const std::filesystem::path& file, const SettingsRecord& record);
 
 } // namespace talvinor

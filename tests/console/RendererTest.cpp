@@ -5,74 +5,23 @@
 
 #include "console/Cp437.h"
 #include "console/EgaColour.h"
+#include "support/VirtualTerminal.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
-extern "C" {
-#include <vterm.h>
-}
-
 namespace talvinor {
 namespace {
 
-class Terminal {
+// The renderer's frames played into the tests' terminal emulator, read back as glyphs and colours.
+class Terminal : public test::VirtualTerminal {
 public:
-    Terminal() : vt_(vterm_new(Screen::Rows, Screen::Cols)) {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        state_ = vterm_obtain_state(vt_);
-        static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, &Terminal::Prop,
-                                                       nullptr, nullptr, nullptr, nullptr};
-        vterm_screen_set_callbacks(screen_, &callbacks, this);
-        // The 16 colours as the text-mode colours, in the terminal's order.
-        constexpr int Ega[16] = {0, 4, 2, 20, 1, 5, 3, 7, 56, 60, 58, 62, 57, 61, 59, 63};
-        for (int i = 0; i < 16; ++i) {
-            Rgb rgb = EgaRgb(Ega[i]);
-            VTermColor c;
-            vterm_color_rgb(&c, rgb.r, rgb.g, rgb.b);
-            vterm_state_set_palette_color(state_, i, &c);
-        }
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Terminal() { vterm_free(vt_); }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    void Play(const std::string& bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
-        vterm_screen_flush_damage(screen_);
-    }
-    VTermScreenCell CellAt(int row, int col) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-        return cell;
-    }
+    Terminal() : VirtualTerminal(Screen::Rows, Screen::Cols) {}
     char32_t Glyph(int row, int col) const { return CellAt(row, col).chars[0]; }
-    Rgb ToRgb(VTermColor c) const {
-        if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx >= 16) return Xterm256Rgb(c.indexed.idx);
-        vterm_screen_convert_color_to_rgb(screen_, &c);
-        return {c.rgb.red, c.rgb.green, c.rgb.blue};
-    }
-    Rgb Fg(int row, int col) const { return ToRgb(CellAt(row, col).fg); }
-    Rgb Bg(int row, int col) const { return ToRgb(CellAt(row, col).bg); }
+    Rgb Fg(int row, int col) const { return Colour(CellAt(row, col).fg); }
+    Rgb Bg(int row, int col) const { return Colour(CellAt(row, col).bg); }
     bool Blink(int row, int col) const { return CellAt(row, col).attrs.blink != 0; }
-    VTermPos Cursor() const {
-        VTermPos pos;
-        vterm_state_get_cursorpos(state_, &pos);
-        return pos;
-    }
-    bool cursorVisible = true;
-
-private:
-    static int Prop(VTermProp prop, VTermValue* value, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE)
-            static_cast<Terminal*>(user)->cursorVisible = value->boolean != 0;
-        return 1;
-    }
-    VTerm* vt_;
-    VTermScreen* screen_;
-    VTermState* state_;
+    void Play(const std::string& bytes) { VirtualTerminal::Play(bytes); }
 };
 
 // What the terminal should show for an attribute in each mode.
@@ -248,7 +197,7 @@ TEST(Renderer, CursorGoesWhereTheScreensIsAndShowsOnlyWhenAsked) {
     s.SetCursor(17, 1);
     renderer.Render(s, DefaultPalette, false, out);
     t.Play(out);
-    EXPECT_FALSE(t.cursorVisible);
+    EXPECT_FALSE(t.CursorVisible());
     EXPECT_EQ(t.Cursor().row, 16);
     EXPECT_EQ(t.Cursor().col, 0);
 
@@ -257,14 +206,14 @@ TEST(Renderer, CursorGoesWhereTheScreensIsAndShowsOnlyWhenAsked) {
     out.clear();
     renderer.Render(s, DefaultPalette, true, out);
     t.Play(out);
-    EXPECT_TRUE(t.cursorVisible);
+    EXPECT_TRUE(t.CursorVisible());
     EXPECT_EQ(t.Cursor().row, 2);
     EXPECT_EQ(t.Cursor().col, 79);
 
     out.clear();
     renderer.Render(s, DefaultPalette, false, out);
     t.Play(out);
-    EXPECT_FALSE(t.cursorVisible);
+    EXPECT_FALSE(t.CursorVisible());
 }
 
 TEST(Renderer, InvalidateSendsEverythingAgain) {

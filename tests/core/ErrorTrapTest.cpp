@@ -1,8 +1,8 @@
 #include "core/ErrorTrap.h"
 
+#include "app/Startup.h"
 #include "console/Prompts.h"
 #include "core/ControlFlow.h"
-#include "core/Startup.h"
 #include "support/KeyWaitScreens.h"
 #include "support/TestSupport.h"
 

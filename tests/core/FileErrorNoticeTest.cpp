@@ -1,7 +1,7 @@
 #include "core/FileErrorNotice.h"
 
+#include "app/Startup.h"
 #include "console/Prompts.h"
-#include "core/Startup.h"
 #include "support/KeyWaitScreens.h"
 
 #include <filesystem>

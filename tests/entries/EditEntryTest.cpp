@@ -2,7 +2,7 @@
 
 #include "entries/EntryFixture.h"
 #include "entries/FrequencyRule.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,6 @@
+#include "app/ExitSequence.h"
+#include "app/Startup.h"
 #include "console/Prompts.h"
-#include "core/ExitSequence.h"
 #include "settings/ChangeInfo.h"
 #include "store/SettingsFile.h"
 #include "support/TestSupport.h"
@@ -26,7 +27,7 @@ TEST(SettingsAtExit, KeysDescriptionsAndPaletteAreWrittenWhereTheRecordKeepsThem
     before.replace(277, 3, "CGA");
     test::WriteBytes(f.program.SettingsPath(), before);
 
-    ASSERT_FALSE(LoadSettings(f.program));
+    ASSERT_FALSE(LoadSettings(f.program.SettingsPath(), f.program.Settings));
     ApplyStartupPalette(f.program);
     ASSERT_TRUE(IsEga(f.program.Settings));
 

@@ -1,8 +1,8 @@
 #include "EntryLedger.h"
 
 #include "console/Cp437.h"
+#include "numbers/NumberForms.h"
 #include "store/FrequencyEntry.h"
-#include "store/NumberForms.h"
 
 #include <cstring>
 

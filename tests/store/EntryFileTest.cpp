@@ -25,7 +25,7 @@ TEST(EntryFile, RecordsAreWrittenByteForByteAndReadBack) {
     FakeProgram f;
     ASSERT_EQ(FortyTwo.size(), 42u);
     f.program.EntryTable = {MakeEntry(146.52f, FortyTwo), MakeEntry(0.5f, "Marine 16!")};
-    ASSERT_FALSE(SaveEntries(f.program));
+    ASSERT_FALSE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable));
 
     // 146.52 is 0x4312851F and 0.5 is 0x3F000000, little-endian; the ten-character description
     // is followed by 32 blanks, the 42-character one by nothing.
@@ -36,7 +36,7 @@ TEST(EntryFile, RecordsAreWrittenByteForByteAndReadBack) {
 
     FakeProgram g;
     WriteBytes(g.program.EntriesPath(), expected);
-    ASSERT_FALSE(LoadEntries(g.program));
+    ASSERT_FALSE(LoadEntries(g.program.EntriesPath(), g.program.EntryTable));
     ASSERT_EQ(g.program.EntryCount(), 2);
     EXPECT_EQ(float{g.program.EntryTable[0].Frequency}, 146.52f);
     EXPECT_EQ(DescriptionText(g.program.EntryTable[0]), FortyTwo);
@@ -47,7 +47,7 @@ TEST(EntryFile, RecordsAreWrittenByteForByteAndReadBack) {
 TEST(EntryFile, MissingFileIsCreatedEmpty) {
     FakeProgram f;
     f.program.EntryTable = {MakeEntry(1.0f, "left over")};
-    ASSERT_FALSE(LoadEntries(f.program));
+    ASSERT_FALSE(LoadEntries(f.program.EntriesPath(), f.program.EntryTable));
     EXPECT_EQ(f.program.EntryCount(), 0);
     ASSERT_TRUE(fs::is_regular_file(f.program.EntriesPath()));
     EXPECT_EQ(fs::file_size(f.program.EntriesPath()), 0u);
@@ -80,7 +80,7 @@ TEST(EntryFile, OddLengthsRoundToTheNearestRecord) {
     for (const auto& c : cases) {
         FakeProgram f;
         WriteBytes(f.program.EntriesPath(), std::string(c.length, '\xab'));
-        ASSERT_FALSE(LoadEntries(f.program));
+        ASSERT_FALSE(LoadEntries(f.program.EntriesPath(), f.program.EntryTable));
         ASSERT_EQ(f.program.EntryCount(), c.count) << "length " << c.length;
 
         // Every byte in the file is 0xAB; every byte the table has beyond it is zero.
@@ -94,18 +94,18 @@ TEST(EntryFile, SaveWritesExactlyTheTable) {
     FakeProgram f;
     WriteBytes(f.program.EntriesPath(), std::string(46 * 5 + 7, 'x'));
     f.program.EntryTable = {MakeEntry(3.5f, "one"), MakeEntry(7.25f, "two")};
-    ASSERT_FALSE(SaveEntries(f.program));
+    ASSERT_FALSE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable));
     std::string bytes = ReadBytes(f.program.EntriesPath());
     ASSERT_EQ(bytes.size(), 92u);
     EXPECT_EQ(bytes.substr(50, 3), "two");
 
     // The entry added after the last one was deleted makes the file again, with one record.
     f.program.EntryTable.clear();
-    ASSERT_FALSE(SaveEntries(f.program));
+    ASSERT_FALSE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable));
     EXPECT_FALSE(fs::exists(f.program.EntriesPath()));
-    ASSERT_FALSE(SaveEntries(f.program)) << "a missing file is already removed";
+    ASSERT_FALSE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable)) << "a missing file is already removed";
     f.program.EntryTable = {MakeEntry(1.0f, "again")};
-    ASSERT_FALSE(SaveEntries(f.program));
+    ASSERT_FALSE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable));
     EXPECT_EQ(fs::file_size(f.program.EntriesPath()), 46u);
     EXPECT_EQ(fs::directory_iterator(f.folder.path())->path().filename(), "TALVI.DAT")
         << "nothing but the file is left in the folder";
@@ -114,7 +114,7 @@ TEST(EntryFile, SaveWritesExactlyTheTable) {
 TEST(EntryFile, FailuresNameTheFileAndKeepItWhole) {
     FakeProgram f;
     fs::create_directory(f.program.EntriesPath());
-    auto error = LoadEntries(f.program);
+    auto error = LoadEntries(f.program.EntriesPath(), f.program.EntryTable);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file, "TALVI.DAT");
     EXPECT_FALSE(error->reason.empty());
@@ -125,12 +125,12 @@ TEST(EntryFile, FailuresNameTheFileAndKeepItWhole) {
     WriteBytes(f.program.EntriesPath(), old);
     fs::permissions(f.program.EntriesPath(), fs::perms::owner_read | fs::perms::group_read);
     f.program.EntryTable = {MakeEntry(2.0f, "new")};
-    error = SaveEntries(f.program);
+    error = SaveEntries(f.program.EntriesPath(), f.program.EntryTable);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message(), "TALVI.DAT: The file is read-only");
     EXPECT_EQ(f.program.EntryCount(), 1);
     f.program.EntryTable.clear();
-    EXPECT_TRUE(SaveEntries(f.program));
+    EXPECT_TRUE(SaveEntries(f.program.EntriesPath(), f.program.EntryTable));
     EXPECT_EQ(ReadBytes(f.program.EntriesPath()), old);
 }
 

@@ -1,5 +1,6 @@
 #include "store/SettingsFile.h"
 
+#include "app/Startup.h"
 #include "core/ControlFlow.h"
 #include "core/ErrorTrap.h"
 #include "support/TestSupport.h"
@@ -44,7 +45,7 @@ TEST(SettingsFile, FieldsSitAtTheirOffsets) {
     std::string bytes = RecordBytes({1, 2, 3, 4, 5, 6, 14, -2});
     ASSERT_EQ(bytes.size(), 280u);
     WriteBytes(f.program.SettingsPath(), bytes);
-    ASSERT_FALSE(LoadSettings(f.program));
+    ASSERT_FALSE(LoadSettings(f.program.SettingsPath(), f.program.Settings));
     const SettingsRecord& s = f.program.Settings;
     EXPECT_EQ(KeyCharacter(s, 1), 'A');
     EXPECT_EQ(KeyCharacter(s, 10), 'J');
@@ -71,12 +72,12 @@ TEST(SettingsFile, MissingEmptyShortAndLongFiles) {
     for (const auto& c : cases) {
         FakeProgram f;
         if (c.file) WriteBytes(f.program.SettingsPath(), *c.file);
-        ASSERT_FALSE(LoadSettings(f.program)) << c.name;
+        ASSERT_FALSE(LoadSettings(f.program.SettingsPath(), f.program.Settings)) << c.name;
         ASSERT_TRUE(fs::is_regular_file(f.program.SettingsPath())) << c.name;
         EXPECT_EQ(test::SettingsBytes(f.program.Settings), c.record) << c.name;
         EXPECT_EQ(ReadBytes(f.program.SettingsPath()), c.fileAfter) << c.name << ": loading changes nothing";
         // Whatever was read, the save is the one record, the reserved byte as read.
-        ASSERT_FALSE(SaveSettings(f.program)) << c.name;
+        ASSERT_FALSE(SaveSettings(f.program.SettingsPath(), f.program.Settings)) << c.name;
         EXPECT_EQ(ReadBytes(f.program.SettingsPath()), c.record) << c.name;
     }
 }
@@ -86,11 +87,11 @@ TEST(SettingsFile, ReadOnlyFileLoadsAndItsSaveFailsCleanly) {
     std::string bytes = RecordBytes(ChoiceFour);
     WriteBytes(f.program.SettingsPath(), bytes);
     fs::permissions(f.program.SettingsPath(), fs::perms::owner_read | fs::perms::group_read);
-    ASSERT_FALSE(LoadSettings(f.program));
+    ASSERT_FALSE(LoadSettings(f.program.SettingsPath(), f.program.Settings));
     EXPECT_EQ(KeyCharacter(f.program.Settings, 3), 'C');
 
     f.program.Settings.KeyCharacters[0] = 'Z';
-    auto error = SaveSettings(f.program);
+    auto error = SaveSettings(f.program.SettingsPath(), f.program.Settings);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file, "TALVINOR.DAT");
     EXPECT_EQ(ReadBytes(f.program.SettingsPath()), bytes);
@@ -100,7 +101,7 @@ TEST(SettingsFile, ReadOnlyFileLoadsAndItsSaveFailsCleanly) {
 TEST(SettingsFile, SomethingThatCannotBeReadIsAnError) {
     FakeProgram folder;
     fs::create_directory(folder.program.SettingsPath());
-    auto error = LoadSettings(folder.program);
+    auto error = LoadSettings(folder.program.SettingsPath(), folder.program.Settings);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->file, "TALVINOR.DAT");
     EXPECT_EQ(error->reason, "Is a directory");
@@ -114,7 +115,7 @@ TEST(SettingsFile, SomethingThatCannotBeReadIsAnError) {
     if (root) {
         ASSERT_EQ(seteuid(65534), 0);
     }
-    error = LoadSettings(f.program);
+    error = LoadSettings(f.program.SettingsPath(), f.program.Settings);
     if (root) {
         ASSERT_EQ(seteuid(0), 0);
     }
@@ -153,7 +154,7 @@ TEST(StartupPalette, AppliesTheStoredPalette) {
 TEST(StartupPalette, RefusalMeansCgaAndThePaletteIsWrittenBackUnchanged) {
     FakeProgram f;
     WriteBytes(f.program.SettingsPath(), RecordBytes(ChoiceFour));
-    ASSERT_FALSE(LoadSettings(f.program));
+    ASSERT_FALSE(LoadSettings(f.program.SettingsPath(), f.program.Settings));
     f.console.paletteAvailable = false;
     InstallTrap(f.program, TrapEntry::PaletteTrap);
     EXPECT_THROW(ApplyStartupPalette(f.program), ContinueAfterPaletteStep);
@@ -161,7 +162,7 @@ TEST(StartupPalette, RefusalMeansCgaAndThePaletteIsWrittenBackUnchanged) {
     EXPECT_TRUE(f.console.paletteChanges.empty());
     EXPECT_EQ(f.console.CurrentPalette(), DefaultPalette);
 
-    ASSERT_FALSE(SaveSettings(f.program));
+    ASSERT_FALSE(SaveSettings(f.program.SettingsPath(), f.program.Settings));
     EXPECT_EQ(ReadBytes(f.program.SettingsPath()), RecordBytes(ChoiceFour, '\x5a', "CGA"));
 }
 

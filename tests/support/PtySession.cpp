@@ -1,5 +1,7 @@
 #include "PtySession.h"
 
+#include "VirtualTerminal.h"
+
 #include "console/Cp437.h"
 #include "console/Renderer.h"
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -18,9 +21,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern "C" {
-#include <vterm.h>
-}
 
 namespace talvinor::test {
 
@@ -51,10 +51,7 @@ struct PtySession::State {
     int master = -1;
     bool eof = false;
     std::optional<int> exitStatus;
-    VTerm* vt = nullptr;
-    VTermScreen* screen = nullptr;
-    VTermState* state = nullptr;
-    bool cursorVisible = true;
+    std::unique_ptr<VirtualTerminal> terminal;
     std::string output;
 
     // Reads what the program wrote, waiting up to `wait`; false when nothing came.
@@ -71,8 +68,7 @@ struct PtySession::State {
             return false;
         }
         output.append(buffer, static_cast<size_t>(got));
-        vterm_input_write(vt, buffer, static_cast<size_t>(got));
-        vterm_screen_flush_damage(screen);
+        terminal->Play(std::string_view(buffer, static_cast<size_t>(got)));
         return true;
     }
 
@@ -88,35 +84,15 @@ struct PtySession::State {
         }
     }
 
-    VTermScreenCell CellAt(int row, int col) const {
-        VTermScreenCell cell{};
-        VTermPos pos{row - 1, col - 1};
-        vterm_screen_get_cell(screen, pos, &cell);
-        return cell;
-    }
+    VTermScreenCell CellAt(int row, int col) const { return terminal->CellAt(row, col); }
+    Rgb Colour(VTermColor colour) const { return terminal->Colour(colour); }
 
-    Rgb Colour(VTermColor colour) const {
-        // libvterm's colour cube is not the one terminals agree on (0, 95, 135, ... 255 and
-        // the grey ramp 8, 18, ... 238): those are worked out here.
-        if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx >= 16)
-            return Xterm256Rgb(colour.indexed.idx);
-        vterm_screen_convert_color_to_rgb(screen, &colour);
-        return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
-    }
-
-    static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<State*>(user)->cursorVisible = value->boolean != 0;
-        return 1;
-    }
-
-    static void Reply(const char* bytes, size_t length, void* user) {
-        // What the terminal answers to the program's queries goes back as typed.
-        auto* self = static_cast<State*>(user);
-        while (length > 0) {
-            ssize_t n = ::write(self->master, bytes, length);
+    // What the terminal answers to the program's queries goes back as typed.
+    void Reply(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(master, bytes.data(), bytes.size());
             if (n <= 0) return;
-            bytes += n;
-            length -= static_cast<size_t>(n);
+            bytes.remove_prefix(static_cast<size_t>(n));
         }
     }
 };
@@ -165,30 +141,11 @@ PtySession::PtySession(PtyOptions options) : state_(new State) {
     }
     ::fcntl(s.master, F_SETFL, ::fcntl(s.master, F_GETFL) | O_NONBLOCK);
 
-    s.vt = vterm_new(s.options.rows, s.options.cols);
-    vterm_set_utf8(s.vt, 1);
-    vterm_output_set_callback(s.vt, &State::Reply, &s);
-    s.screen = vterm_obtain_screen(s.vt);
-    s.state = vterm_obtain_state(s.vt);
-    static const VTermScreenCallbacks callbacks = {
-        nullptr, nullptr, nullptr, &State::SetTermProp, nullptr, nullptr, nullptr, nullptr,
-    };
-    vterm_screen_set_callbacks(s.screen, &callbacks, &s);
+    s.terminal = std::make_unique<VirtualTerminal>(s.options.rows, s.options.cols);
+    s.terminal->OnReply([&s](std::string_view bytes) { s.Reply(bytes); });
     // A terminal's usual default pen: light grey on black.
-    VTermColor fg, bg;
-    vterm_color_rgb(&fg, 0xAA, 0xAA, 0xAA);
-    vterm_color_rgb(&bg, 0, 0, 0);
-    vterm_state_set_default_colors(s.state, &fg, &bg);
-    // The 16 ANSI colours as the classic text-mode palette that terminals such as the Linux
-    // console use, so that a 16-colour screen reads as the display colours it stands for.
-    constexpr int Ega[16] = {0, 4, 2, 20, 1, 5, 3, 7, 56, 60, 58, 62, 57, 61, 59, 63}; // ANSI order
-    for (int i = 0; i < 16; ++i) {
-        Rgb rgb = EgaRgb(Ega[i]);
-        VTermColor c;
-        vterm_color_rgb(&c, rgb.r, rgb.g, rgb.b);
-        vterm_state_set_palette_color(s.state, i, &c);
-    }
-    vterm_screen_reset(s.screen, 1);
+    s.terminal->SetDefaultPen(Rgb{0xAA, 0xAA, 0xAA}, Rgb{0, 0, 0});
+    s.terminal->Reset();
 }
 
 PtySession::~PtySession() {
@@ -207,7 +164,6 @@ PtySession::~PtySession() {
         }
     }
     if (s.master >= 0) ::close(s.master);
-    if (s.vt) vterm_free(s.vt);
     delete state_;
 }
 
@@ -306,19 +262,11 @@ Rgb PtySession::Background(int row, int col) const {
 
 bool PtySession::Blinking(int row, int col) const { return state_->CellAt(row, col).attrs.blink != 0; }
 
-int PtySession::CursorRow() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_->state, &pos);
-    return pos.row + 1;
-}
+int PtySession::CursorRow() const { return state_->terminal->Cursor().row + 1; }
 
-int PtySession::CursorCol() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_->state, &pos);
-    return pos.col + 1;
-}
+int PtySession::CursorCol() const { return state_->terminal->Cursor().col + 1; }
 
-bool PtySession::CursorVisible() const { return state_->cursorVisible; }
+bool PtySession::CursorVisible() const { return state_->terminal->CursorVisible(); }
 
 void PtySession::Resize(int rows, int cols) {
     State& s = *state_;
@@ -326,8 +274,7 @@ void PtySession::Resize(int rows, int cols) {
     }
     s.options.rows = rows;
     s.options.cols = cols;
-    vterm_set_size(s.vt, rows, cols);
-    vterm_screen_flush_damage(s.screen);
+    s.terminal->Resize(rows, cols);
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);

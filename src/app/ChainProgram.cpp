@@ -1,0 +1,39 @@
+#include "app/ChainProgram.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace talvinor {
+
+namespace {
+
+bool IsProgram(const std::filesystem::path& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+bool ChainTo(std::string_view programName, const std::function<void()>& handOver,
+             const std::function<void()>& takeBack) {
+    std::string name(programName);
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    std::vector<std::filesystem::path> places = {std::filesystem::path(".") / name};
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) places.push_back(self.parent_path() / name);
+    for (const auto& place : places) {
+        if (!IsProgram(place)) continue;
+        handOver();
+        char* argv[] = {name.data(), nullptr};
+        ::execv(place.c_str(), argv);
+        // It would not start after all: this program goes on as before.
+        takeBack();
+    }
+    return false;
+}
+
+} // namespace talvinor

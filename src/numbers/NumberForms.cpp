@@ -1,0 +1,105 @@
+#include "numbers/NumberForms.h"
+
+#include "numbers/Rounding.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace talvinor {
+
+namespace {
+
+constexpr size_t FrequencyWidth = 9; // "####.####"
+constexpr size_t CountWidth = 6;     // "##,###"
+// The "%" form of a value with five integer digits ("%10000.0000"): no frequency form is wider,
+// so that a damaged file cannot push the rest of a line further out than that.
+constexpr size_t WidestFrequency = 11;
+
+std::string RightAligned(std::string text, size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+// The magnitude as integer digits and exactly four decimals, rounded half up. The rounding works
+// on the shortest decimal text that reads back as the same single, not on the binary value: a
+// typed 1234.56 is held as 1234.56005859375 and must come back as 1234.5600, not 1234.5601.
+std::string RoundedMagnitude(float value) {
+    char buffer[128];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+
+    size_t point = text.find('.');
+    std::string integer(text.substr(0, point));
+    std::string decimals(point == std::string_view::npos ? "" : text.substr(point + 1));
+    decimals.resize(5, '0');
+
+    std::string digits = integer + decimals;
+    const bool carry = RoundDigitsHalfUp(digits.data(), digits.size(), digits.size() - 1);
+    digits.pop_back();
+    if (carry) digits.insert(0, 1, '1');
+
+    integer = digits.substr(0, digits.size() - 4);
+    size_t firstDigit = integer.find_first_not_of('0');
+    integer = firstDigit == std::string::npos ? "0" : integer.substr(firstDigit);
+    return integer + "." + digits.substr(digits.size() - 4);
+}
+
+std::string Digits(uint64_t magnitude) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    return std::string(buffer, result.ptr);
+}
+
+uint64_t Magnitude(int64_t value) {
+    // Through unsigned arithmetic, so that the most negative value has a magnitude too.
+    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+}
+
+} // namespace
+
+// Only a damaged file can hold a value outside the valid range; each such value still gets a
+// text no wider than the widest "%" form:
+// - NaN and the infinities: "NaN", "Inf" and "-Inf", right-aligned in the nine positions;
+// - a negative value: its "-" takes one of the four integer positions, so -146.52 is
+//   "-146.5200" and -1000 needs the "%" form; a value that rounds to zero shows no sign;
+// - a value whose "%" form would be wider than eleven characters (100000 and more, -10000
+//   and less): "%" and the value in ten characters of scientific notation, "%3.4028E+38".
+std::string FrequencyFormat(float value) {
+    if (std::isnan(value)) return RightAligned("NaN", FrequencyWidth);
+    if (std::isinf(value)) return RightAligned(value < 0 ? "-Inf" : "Inf", FrequencyWidth);
+
+    std::string text = RoundedMagnitude(value);
+    if (std::signbit(value) && text != "0.0000") text.insert(0, 1, '-');
+    if (text.size() <= FrequencyWidth) return RightAligned(text, FrequencyWidth);
+    if (text.size() < WidestFrequency) return "%" + text;
+
+    // Four digits after the point leave ten characters, "1.2346E+38"; a sign takes one of them.
+    return ScientificForm(value, value < 0 ? 3 : 4);
+}
+
+std::string CountFormat(int64_t value) {
+    std::string digits = Digits(Magnitude(value));
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    if (value < 0) text.insert(0, 1, '-');
+    if (text.size() <= CountWidth) return RightAligned(text, CountWidth);
+    return "%" + text;
+}
+
+std::string PlainNumber(int64_t value) { return (value < 0 ? "-" : " ") + Digits(Magnitude(value)) + " "; }
+
+std::string ScientificForm(float value, int decimals) {
+    char buffer[32];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    std::string shown = "%" + std::string(buffer, result.ptr);
+    for (char& c : shown)
+        if (c == 'e') c = 'E';
+    return shown;
+}
+
+} // namespace talvinor
