@@ -19,8 +19,8 @@ FrequencyReading ReadFrequency(const Decimal& mhz) {
     if (mhz.IsZero()) return {0, "0 Hz"};
     if (mhz.negative) return {0, "below 0 Hz"};
     if (mhz.IntegerDigits() > 4) return {0, "above 1300 MHz"};
-    // Below a millionth of a hertz nothing is left once the value is made single.
-    if (mhz.IntegerDigits() < -12) return {0, "too small to be a frequency"};
+    // Far below the smallest single: nothing would be left of it.
+    if (mhz.IntegerDigits() < -60) return {0, "too small to be a frequency"};
     const double value = NumberValue(PlainText(mhz));
     if (!IsValidFrequency(value)) return {0, value > 1300 ? "above 1300 MHz" : "too small to be a frequency"};
     const float single = ToSingle(value);
