@@ -112,7 +112,8 @@ std::optional<FileError> WriteOutput(const std::string& file, std::string_view b
     }
     for (const char* own : {EntriesFileName, SettingsFileName}) {
         const std::filesystem::path data = listFolder / own;
-        if (std::filesystem::weakly_canonical(target, error) == std::filesystem::weakly_canonical(data, error) ||
+        if (std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error) ==
+                std::filesystem::weakly_canonical(std::filesystem::absolute(data, error), error) ||
             std::filesystem::equivalent(target, data, error))
             return FileError{file, std::string("that is the list's own ") + own + ": not written over"};
     }

@@ -4,12 +4,14 @@
 
 #include "interchange/FrequencyReading.h"
 #include "interchange/ImportList.h"
+#include "interchange/ExportList.h"
 #include "interchange/ReadList.h"
 #include "store/FrequencyEntry.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,17 @@ inline ImportOutcome ImportText(const std::string& text, ReadOptions options = {
     ReadListResult read = ReadList(text, options);
     EXPECT_FALSE(read.list.error) << read.list.error.value_or("");
     return ImportRows(list, read.list.rows);
+}
+
+} // namespace talvinor::test
+
+namespace talvinor::test {
+
+// The entries that TALVI.DAT bytes hold.
+inline std::vector<FrequencyEntry> ListOf(const std::string& bytes) {
+    std::vector<FrequencyEntry> list(bytes.size() / sizeof(FrequencyEntry));
+    std::memcpy(list.data(), bytes.data(), list.size() * sizeof(FrequencyEntry));
+    return list;
 }
 
 } // namespace talvinor::test
