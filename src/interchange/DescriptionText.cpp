@@ -21,7 +21,17 @@ std::string CodePointName(char32_t c) {
 
 TypedDescription DescriptionFromUtf8(std::string_view utf8) {
     TypedDescription d;
+    d.text.reserve(DescriptionLength);
     while (!utf8.empty()) {
+        // Plain ASCII text is its own code page 437.
+        if (const char c = utf8.front(); c >= 0x20 && c < 0x7F) {
+            if (d.text.size() < DescriptionLength)
+                d.text.push_back(c);
+            else
+                d.cut.push_back(c);
+            utf8.remove_prefix(1);
+            continue;
+        }
         Utf8Character ch = FirstUtf8Character(utf8);
         std::string_view original = utf8.substr(0, ch.length);
         utf8.remove_prefix(ch.length);
@@ -45,7 +55,14 @@ TypedDescription DescriptionFromUtf8(std::string_view utf8) {
 
 std::string DescriptionToUtf8(const FrequencyEntry& entry) {
     // Byte 0 draws as a blank too, so the trim comes after the glyphs.
-    std::string text = Cp437ToUtf8(std::string_view(entry.Description.data(), entry.Description.size()));
+    std::string text;
+    text.reserve(DescriptionLength);
+    for (const char c : entry.Description) {
+        if (c >= 0x20 && c < 0x7F)
+            text.push_back(c);
+        else
+            AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

@@ -13,6 +13,7 @@
 namespace talvinor {
 
 Decimal RoundedFrequency(const ExportRow& row, int decimals, ExportNotices& notices) {
+    if (row.mhz.exponent >= -decimals) return row.mhz; // already within the places
     Decimal rounded = Rounded(row.mhz, decimals);
     if (!ReadsBackAs(rounded, row.frequency))
         notices.push_back({row.entry, PlainText(row.mhz) + " MHz written as " + PlainText(rounded) +

@@ -26,8 +26,10 @@ ImportOutcome ImportRows(const std::vector<FrequencyEntry>& list, const std::vec
     std::unordered_map<uint32_t, int> inFile; // single -> line
     inList.reserve(list.size() * 2);
     inFile.reserve(rows.size() * 2);
-    for (size_t k = 0; k < list.size(); ++k)
-        inList.emplace(std::bit_cast<uint32_t>(list[k].Frequency), static_cast<int>(k) + 1);
+    for (size_t k = 0; k < list.size(); ++k) {
+        const float stored = list[k].Frequency; // a copy: the packed record's field is not aligned
+        inList.emplace(std::bit_cast<uint32_t>(stored), static_cast<int>(k) + 1);
+    }
     outcome.added.reserve(rows.size());
 
     for (const ListRow& row : rows) {

@@ -7,6 +7,7 @@
 #include "interchange/SdrppFormat.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace talvinor {
@@ -22,6 +23,18 @@ std::optional<std::string> WhyNotText(std::string_view text) {
     int line = 1;
     size_t i = 0;
     while (i < text.size()) {
+        // Eight bytes at a time while they are plain ASCII with no NUL and no line end.
+        while (i + 8 <= text.size()) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            const uint64_t high = word & 0x8080808080808080ull;
+            const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            const uint64_t lf = word ^ 0x0a0a0a0a0a0a0a0aull;
+            const uint64_t newline = (lf - 0x0101010101010101ull) & ~lf & 0x8080808080808080ull;
+            if (high | zero | newline) break;
+            i += 8;
+        }
+        if (i >= text.size()) break;
         const char c = text[i];
         if (c == '\n') ++line;
         if (c == '\0') return "line " + std::to_string(line) + ": a NUL byte: not a text file";

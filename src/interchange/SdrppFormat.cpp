@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <iterator>
-#include <set>
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
 #include <utility>
 
 namespace talvinor {
@@ -174,6 +176,32 @@ private:
     }
 };
 
+// A JSON string of valid UTF-8: only the quote, the backslash and controls need escapes.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    });
+    if (plain) {
+        out += text;
+        out += '"';
+        return;
+    }
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 std::string ListNames(const std::vector<BookmarkList>& lists) {
     std::string names;
     for (const auto& list : lists) names += (names.empty() ? "" : ", ") + nlohmann::json(list.name).dump();
@@ -209,7 +237,9 @@ ListRows ReadSdrpp(std::string_view text, const std::optional<std::string>& list
 
 std::string WriteSdrpp(const std::vector<ExportRow>& rows, ExportNotices& notices) {
     std::string out = "{\n    \"bookmarks\": {";
-    std::set<std::string> taken;
+    out.reserve(150 * (rows.size() + 1));
+    std::unordered_set<std::string> taken;
+    taken.reserve(rows.size() * 2);
     bool first = true;
     for (const ExportRow& row : rows) {
         // The name is the bookmark's key: a second one of the same name would replace the first.
@@ -218,13 +248,15 @@ std::string WriteSdrpp(const std::vector<ExportRow>& rows, ExportNotices& notice
             name = row.name + (row.name.empty() ? "" : " ") + PlainText(row.mhz);
             for (int k = 2; taken.contains(name); ++k)
                 name = row.name + (row.name.empty() ? "" : " ") + PlainText(row.mhz) + " (" + std::to_string(k) + ")";
-            notices.push_back({row.entry, "named " + nlohmann::json(name).dump() + ", since the name is taken"});
+            std::string quoted;
+            AppendJsonString(quoted, name);
+            notices.push_back({row.entry, "named " + quoted + ", since the name is taken"});
         }
-        taken.insert(name);
         out += first ? "\n" : ",\n";
         first = false;
         out += "        ";
-        out += nlohmann::json(name).dump();
+        AppendJsonString(out, name);
+        taken.insert(std::move(name));
         out += ": {\n            \"bandwidth\": ";
         out += std::to_string(row.mode.bandwidthHz);
         out += ",\n            \"frequency\": ";
