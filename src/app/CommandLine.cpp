@@ -48,10 +48,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> formats = {"gqrx", "chirp", "sdrpp", "csv"};
     std::string importFolder, importFormat, listName;
     CLI::App* import = app.add_subcommand(
-        "import", "Add the entries of a gqrx, CHIRP, SDR++ or plain CSV list file to the list (TALVI.DAT)\n"
-                  "of the current folder, after its own, and report every entry not taken as it stood.");
+        "import", "Add a gqrx, CHIRP, SDR++ or CSV list file's entries to the folder's list");
     import->set_version_flag("--version", VersionText(), "Print the version and exit");
-    import->footer(CommandFooter);
+    import->footer(std::string("The entries go after the list's own (TALVI.DAT), in the file's order; every entry\n"
+                               "refused, skipped or cut is reported, then a summary. All or nothing: the list is\n"
+                               "replaced at once, or not at all.\n") +
+                   CommandFooter);
     import->add_option("FILE", line.import.file, "The list file, or - for standard input")->required();
     import->add_option("--folder", importFolder, "The folder whose list to add to (the current folder by default)");
     import->add_option("--format", importFormat, "The file's format, where its content does not tell it")
@@ -63,10 +65,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
     std::string exportFolder, mode;
     CLI::App* exportList = app.add_subcommand(
-        "export", "Write the whole list (TALVI.DAT) of the current folder as a gqrx, CHIRP, SDR++ or plain\n"
-                  "CSV list file, at once. The mode and bandwidth go by band unless --mode names one.");
+        "export", "Write the folder's whole list as a gqrx, CHIRP, SDR++ or CSV list file");
     exportList->set_version_flag("--version", VersionText(), "Print the version and exit");
-    exportList->footer(CommandFooter);
+    exportList->footer(std::string("The file is written whole and at once. A receiver's mode and bandwidth go by band\n"
+                                   "unless --mode names one; plain CSV holds none.\n") +
+                       CommandFooter);
     exportList->add_option("FORMAT", line.exportList.format, "gqrx, chirp, sdrpp or csv")
         ->required()
         ->check(CLI::IsMember(formats));
