@@ -2,7 +2,7 @@
 // the report, and TALVI.DAT untouched by every failure.
 
 #include "InterchangeFixtures.h"
-#include "core/FolderLock.h"
+#include "app/FolderLock.h"
 #include "support/CommandRun.h"
 
 #include <gtest/gtest.h>
