@@ -57,11 +57,15 @@ std::string DescriptionToUtf8(const FrequencyEntry& entry) {
     // Byte 0 draws as a blank too, so the trim comes after the glyphs.
     std::string text;
     text.reserve(DescriptionLength);
-    for (const char c : entry.Description) {
-        if (c >= 0x20 && c < 0x7F)
-            text.push_back(c);
-        else
-            AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    const char* const end = entry.Description.data() + entry.Description.size();
+    for (const char* at = entry.Description.data(); at < end;) {
+        // Runs of plain ASCII go across whole; every other byte becomes its glyph.
+        const char* run = at;
+        while (run < end && *run >= 0x20 && *run < 0x7F) ++run;
+        text.append(at, run);
+        if (run == end) break;
+        AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(*run)));
+        at = run + 1;
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;

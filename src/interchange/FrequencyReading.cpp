@@ -33,9 +33,7 @@ bool ReadsBackAs(const Decimal& mhz, float frequency) {
     return !reading.refusal && SameSingle(reading.single, frequency);
 }
 
-bool IsStorableFrequency(float frequency) {
-    return IsValidFrequency(frequency) && frequency > 0 && !SameSingle(frequency, 0);
-}
+bool IsStorableFrequency(float frequency) { return IsValidFrequency(frequency); }
 
 Decimal ShortestFrequency(float frequency) {
     char buffer[64];

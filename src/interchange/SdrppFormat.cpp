@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <unordered_set>
 #include <utility>
@@ -238,25 +239,28 @@ ListRows ReadSdrpp(std::string_view text, const std::optional<std::string>& list
 std::string WriteSdrpp(const std::vector<ExportRow>& rows, ExportNotices& notices) {
     std::string out = "{\n    \"bookmarks\": {";
     out.reserve(150 * (rows.size() + 1));
-    std::unordered_set<std::string> taken;
+    // The names in use point into the rows, or into `renamed` for those made unique.
+    std::unordered_set<std::string_view> taken;
     taken.reserve(rows.size() * 2);
+    std::deque<std::string> renamed;
     bool first = true;
     for (const ExportRow& row : rows) {
         // The name is the bookmark's key: a second one of the same name would replace the first.
-        std::string name = row.name;
+        std::string_view name = row.name;
         if (taken.contains(name)) {
-            name = row.name + (row.name.empty() ? "" : " ") + PlainText(row.mhz);
-            for (int k = 2; taken.contains(name); ++k)
-                name = row.name + (row.name.empty() ? "" : " ") + PlainText(row.mhz) + " (" + std::to_string(k) + ")";
+            const std::string base = row.name + (row.name.empty() ? "" : " ") + PlainText(row.mhz);
+            std::string unique = base;
+            for (int k = 2; taken.contains(unique); ++k) unique = base + " (" + std::to_string(k) + ")";
+            name = renamed.emplace_back(std::move(unique));
             std::string quoted;
             AppendJsonString(quoted, name);
             notices.push_back({row.entry, "named " + quoted + ", since the name is taken"});
         }
+        taken.insert(name);
         out += first ? "\n" : ",\n";
         first = false;
         out += "        ";
         AppendJsonString(out, name);
-        taken.insert(std::move(name));
         out += ": {\n            \"bandwidth\": ";
         out += std::to_string(row.mode.bandwidthHz);
         out += ",\n            \"frequency\": ";
