@@ -4,7 +4,9 @@
 #include "app/ChainProgram.h"
 #include "app/CommandLine.h"
 #include "app/CrashSignals.h"
+#include "app/ExportCommand.h"
 #include "app/FolderLock.h"
+#include "app/ImportCommand.h"
 #include "app/Startup.h"
 #include "app/StopSignals.h"
 #include "console/TerminalConsole.h"
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
     switch (parsed.line->command) {
     case CommandLine::Command::Screens:
         return RunScreens(parsed.line->screens);
+    case CommandLine::Command::Import:
+        return RunImport(parsed.line->import);
+    case CommandLine::Command::Export:
+        return RunExport(parsed.line->exportList);
     }
     return ExitFailure;
 }

@@ -15,10 +15,31 @@ struct ScreenOptions {
     std::filesystem::path folder = ".";
 };
 
+// talvinor import: a list file's entries added to the folder's list.
+struct ImportOptions {
+    std::filesystem::path folder = ".";
+    std::string file;                  // "-" for standard input
+    std::optional<std::string> format; // gqrx, chirp, sdrpp, csv; told from the content when none
+    std::optional<std::string> list;   // the list of a whole SDR++ configuration
+    bool dryRun = false;
+    bool quiet = false;
+};
+
+// talvinor export: the folder's list written whole in a format.
+struct ExportOptions {
+    std::filesystem::path folder = ".";
+    std::string format;
+    std::string file;                // "-" for standard output
+    std::optional<std::string> mode; // one mode for every entry instead of the band's
+    bool quiet = false;
+};
+
 struct CommandLine {
-    enum class Command { Screens };
+    enum class Command { Screens, Import, Export };
     Command command = Command::Screens;
     ScreenOptions screens;
+    ImportOptions import;
+    ExportOptions exportList;
 };
 
 // The parsed command line, or the exit status when parsing already answered (0 after
