@@ -17,6 +17,8 @@ TEST(IsValidFrequency, AboveZeroAndAtMost1300BeforeAnyRounding) {
         {-0.0, false},
         {-5, false},
         {0.0001, true},
+        {1e-46, false},  // above 0, but its single is 0: it would be stored as 0
+        {1.5e-45, true}, // the least single above 0
         {146.52, true},
         {1300, true},
         {1300.0001, false},
