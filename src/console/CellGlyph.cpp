@@ -14,18 +14,20 @@ struct Glyph {
 };
 
 // Every byte's glyph in UTF-8, worked out once: drawing a cell is then a copy.
-const std::array<Glyph, 256>& GlyphTable() {
-    static const auto table = [] {
+std::array<Glyph, 256> MakeGlyphTable() {
+    return [] {
         std::array<Glyph, 256> t{};
         for (int b = 0; b < 256; ++b) {
             std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(b)));
-            for (size_t i = 0; i < utf8.size(); ++i) t[b].bytes[i] = utf8[i];
+            for (size_t i = 0; i < utf8.size() && i < sizeof t[b].bytes; ++i) t[b].bytes[i] = utf8[i];
             t[b].length = static_cast<uint8_t>(utf8.size());
         }
         return t;
     }();
-    return table;
 }
+
+const std::array<Glyph, 256> Table = MakeGlyphTable();
+const std::array<Glyph, 256>& GlyphTable() { return Table; }
 
 } // namespace
 

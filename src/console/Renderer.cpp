@@ -59,36 +59,37 @@ constexpr int LongestRedraw = 8; // cells; beyond this a move is always shorter
 
 } // namespace
 
-Pen Frame::PenOf(const Cell& cell) const {
-    int fg = cell.fg & 15;
-    int bg = cell.bg & 7;
-    bool blink = (cell.fg & 16) != 0;
-    switch (mode) {
-    case ColourMode::TrueColour:
-        return {Packed(EgaRgb(palette[fg])), Packed(EgaRgb(palette[bg])), blink};
-    case ColourMode::TwoFiftySix:
-        return {Nearest256(palette[fg]), Nearest256(palette[bg]), blink};
-    case ColourMode::Sixteen:
-        return {static_cast<uint32_t>(fg), static_cast<uint32_t>(bg), blink};
-    case ColourMode::None:
-        break;
+const GlyphLengths& GlyphLengthTable() {
+    static const GlyphLengths table = [] {
+        GlyphLengths t{};
+        for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>(GlyphBytes(static_cast<uint8_t>(b)));
+        return t;
+    }();
+    return table;
+}
+
+PenTable PensOf(ColourMode mode, const Palette& palette) {
+    PenTable table{};
+    for (int fg = 0; fg < 32; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            bool blink = (fg & 16) != 0;
+            Pen& pen = table[static_cast<size_t>(fg * 8 + bg)];
+            switch (mode) {
+            case ColourMode::TrueColour:
+                pen = {Packed(EgaRgb(palette[fg & 15])), Packed(EgaRgb(palette[bg])), blink};
+                break;
+            case ColourMode::TwoFiftySix:
+                pen = {Nearest256(palette[fg & 15]), Nearest256(palette[bg]), blink};
+                break;
+            case ColourMode::Sixteen:
+                pen = {static_cast<uint32_t>(fg & 15), static_cast<uint32_t>(bg), blink};
+                break;
+            case ColourMode::None:
+                break;
+            }
+        }
     }
-    return {};
-}
-
-bool Frame::Looks(const Cell& have, const Cell& want) const {
-    if (have.fg == UnknownCell.fg) return false;
-    bool blanks = IsBlankGlyph(have.ch) && IsBlankGlyph(want.ch);
-    if (mode == ColourMode::None) return blanks || have.ch == want.ch;
-    if (blanks) return have.bg == want.bg;
-    return have == want;
-}
-
-bool Frame::Fits(const TerminalState& state, const Cell& want) const {
-    if (!state.penKnown) return false;
-    Pen pen = PenOf(want);
-    if (IsBlankGlyph(want.ch)) return pen.bg == state.pen.bg;
-    return pen == state.pen;
+    return table;
 }
 
 void Frame::SetPen(TerminalState& state, const Pen& pen, int bgAttribute, std::string& out) const {
@@ -163,7 +164,7 @@ Move BestMove(const Frame& f, const TerminalState& s, int row, int col, const Sc
             bool fits = true;
             for (int c = s.col; c < col && fits; ++c) {
                 fits = f.Fits(s, screen.At(row, c));
-                bytes += static_cast<size_t>(GlyphBytes(screen.At(row, c).ch));
+                bytes += static_cast<size_t>(f.Bytes(screen.At(row, c).ch));
             }
             if (fits) consider(MoveKind::Redraw, bytes);
         }
@@ -230,12 +231,13 @@ struct Run {
     bool blanksOnly;
 };
 
-std::vector<Run> ChangedRuns(const Frame& f, const Screen& screen, const Cells& record) {
+std::vector<Run> ChangedRuns(const Frame& f, const Screen& screen, const Cells& record, const Spans& spans) {
     std::vector<Run> runs;
+    runs.reserve(64);
     for (int row = 1; row <= Screen::Rows; ++row) {
         const auto& have = record[row - 1];
         Run* open = nullptr;
-        for (int col = 1; col <= Screen::Cols; ++col) {
+        for (int col = spans[row - 1].min; col <= spans[row - 1].max; ++col) {
             const Cell& want = screen.At(row, col);
             if (f.Looks(have[col - 1], want)) {
                 open = nullptr;
@@ -400,9 +402,10 @@ void Renderer::SetTerminalSize(int rows, int cols) {
     valid_ = false;
 }
 
-void Renderer::SendCells(const Screen& screen, const Cells& record, TerminalState& state, std::string& out) const {
-    Frame f{mode_, caps_, palette_};
-    std::vector<Run> runs = ChangedRuns(f, screen, record);
+void Renderer::SendCells(const Screen& screen, const Cells& record, const Spans& spans, TerminalState& state,
+                         std::string& out) const {
+    Frame f{mode_, caps_, pens_};
+    std::vector<Run> runs = ChangedRuns(f, screen, record, spans);
     Target cursor{screen.CursorRow(), std::min(screen.CursorCol(), Screen::Cols)};
     std::vector<const Run*> reading;
     reading.reserve(runs.size());
@@ -426,6 +429,7 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
     bool all = !valid_ || palette != palette_;
     if (all) {
         palette_ = palette;
+        pens_ = PensOf(mode_, palette_);
         valid_ = true;
         for (auto& row : sent_) row.fill(UnknownCell);
         state_ = {};
@@ -438,15 +442,19 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
 
     std::string frame;
     TerminalState state = state_;
-    SendCells(screen, sent_, state, frame);
-    Scroll scroll = all ? Scroll{} : ChooseScroll(screen);
+    Spans spans = screen.TouchedRows();
+    if (all) spans.fill({1, Screen::Cols});
+    SendCells(screen, sent_, spans, state, frame);
+    Scroll scroll = all ? Scroll{} : ChooseScroll(screen, spans);
     if (scroll.lines != 0) {
         // The scroll is sent only when the whole frame comes out shorter with it.
         Cells moved = sent_;
         TerminalState movedState = state_;
         std::string scrolled;
         SendScroll(scroll, moved, movedState, scrolled);
-        SendCells(screen, moved, movedState, scrolled);
+        Spans movedSpans = spans;
+        for (int r = scroll.top; r <= scroll.bottom; ++r) movedSpans[r - 1] = {1, Screen::Cols};
+        SendCells(screen, moved, movedSpans, movedState, scrolled);
         if (scrolled.size() < frame.size()) {
             frame.swap(scrolled);
             state = movedState;

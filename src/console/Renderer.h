@@ -54,20 +54,24 @@ public:
         int bgAttribute = -1; // the attribute whose background the pen has; -1: none of them
     };
     using Cells = std::array<std::array<Cell, Screen::Cols>, Screen::Rows>;
+    // The columns of each row that may differ from the record; outside them it is the screen.
+    using Spans = std::array<Screen::Touched, Screen::Rows>;
 
 private:
     struct Scroll {
         int top = 0, bottom = 0, lines = 0; // lines > 0: the rows move up
     };
-    Scroll ChooseScroll(const Screen& screen) const;
+    Scroll ChooseScroll(const Screen& screen, const Spans& spans) const;
     void SendScroll(const Scroll& scroll, Cells& record, TerminalState& state, std::string& out) const;
-    void SendCells(const Screen& screen, const Cells& record, TerminalState& state, std::string& out) const;
+    void SendCells(const Screen& screen, const Cells& record, const Spans& spans, TerminalState& state,
+                   std::string& out) const;
 
     ColourMode mode_;
     ReadyCaps caps_;
     bool valid_ = false;
     Cells sent_{};
     Palette palette_{};
+    std::array<Pen, 256> pens_{}; // by attribute pair, under palette_
     TerminalState state_;
     int cursorShown_ = -1; // -1: not known
 };

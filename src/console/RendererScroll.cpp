@@ -53,7 +53,7 @@ int Estimate(const Frame& f, const Cell* have, const Cell* want, int penCost) {
         }
         if (!inRun) cost += 5;
         inRun = true;
-        cost += GlyphBytes(want[c].ch);
+        cost += f.Bytes(want[c].ch);
         if (!IsBlankGlyph(want[c].ch)) {
             Pen pen = f.PenOf(want[c]);
             if (!penSeen || !(pen == last)) cost += penCost;
@@ -88,13 +88,16 @@ Cell BroughtIn(const Frame& f, const TerminalState& state) {
 
 } // namespace
 
-Renderer::Scroll Renderer::ChooseScroll(const Screen& screen) const {
+Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans) const {
     if (!caps_.CanScrollUp() && !caps_.CanScrollDown()) return {};
-    Frame f{mode_, caps_, palette_};
+    Frame f{mode_, caps_, pens_};
+    // Rows no write touched are the record's, and no scroll can improve on them.
+    std::array<bool, Screen::Rows> same{};
     std::array<uint64_t, Screen::Rows> want{}, have{};
     for (int r = 0; r < Screen::Rows; ++r) {
-        want[r] = LookHash(f, &screen.At(r + 1, 1));
+        same[r] = spans[r].min > spans[r].max;
         have[r] = LookHash(f, sent_[r].data());
+        want[r] = same[r] ? have[r] : LookHash(f, &screen.At(r + 1, 1));
     }
     // Each row that changed votes for the shifts that would bring its new content from
     // another row; the likeliest shifts are weighed in full.
@@ -126,7 +129,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen) const {
     std::array<int, Screen::Rows + 1> stay{}, fresh{};
     for (int r = 0; r < Screen::Rows; ++r) {
         const Cell* w = &screen.At(r + 1, 1);
-        stay[r + 1] = stay[r] + Estimate(f, sent_[r].data(), w, penCost);
+        stay[r + 1] = stay[r] + (same[r] ? 0 : Estimate(f, sent_[r].data(), w, penCost));
         fresh[r + 1] = fresh[r] + Estimate(f, blank.data(), w, penCost);
     }
     Scroll best;
@@ -139,9 +142,9 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen) const {
         std::array<int, Screen::Rows + 1> moved{};
         for (int r = 0; r < Screen::Rows; ++r) {
             int from = r + n;
-            int cost = from >= 0 && from < Screen::Rows
-                           ? Estimate(f, sent_[from].data(), &screen.At(r + 1, 1), penCost)
-                           : 0;
+            int cost = from < 0 || from >= Screen::Rows ? 0
+                       : want[r] == have[from]    ? 0 // an estimate: alike hashes are taken as alike rows
+                                                  : Estimate(f, sent_[from].data(), &screen.At(r + 1, 1), penCost);
             moved[r + 1] = moved[r] + cost;
         }
         for (int top = 1; top <= Screen::Rows; ++top) {
@@ -162,7 +165,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen) const {
 }
 
 void Renderer::SendScroll(const Scroll& scroll, Cells& record, TerminalState& state, std::string& out) const {
-    Frame f{mode_, caps_, palette_};
+    Frame f{mode_, caps_, pens_};
     // On a terminal wider than the screen a scrolled-in line runs past column 80, and what
     // it holds there must stay the terminal's own blank.
     if (caps_.bce && !f.ExactWidth() && mode_ != ColourMode::None && state.penKnown) {
