@@ -109,7 +109,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
                 ++votes[j - r + Screen::Rows];
     }
     std::array<int, 3> shifts{};
-    int found = 0;
+    int found = 0, votes0 = 0;
     for (int pick = 0; pick < 3; ++pick) {
         int best = 0, bestVotes = 0;
         for (int k = 0; k < 2 * Screen::Rows; ++k)
@@ -117,7 +117,10 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
                 bestVotes = votes[k];
                 best = k - Screen::Rows;
             }
-        if (bestVotes == 0) break;
+        // A shift only one row or far fewer rows than the likeliest one vote for seldom pays
+        // for its region; weighing it costs more than it saves.
+        if (bestVotes < 2 || (found > 0 && bestVotes * 2 < votes0)) break;
+        if (found == 0) votes0 = bestVotes;
         votes[best + Screen::Rows] = 0;
         shifts[found++] = best;
     }
