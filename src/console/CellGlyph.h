@@ -9,7 +9,8 @@ namespace talvinor {
 
 // Appends the glyph of a code page 437 byte.
 void AppendGlyph(std::string& out, uint8_t ch);
-// How many bytes AppendGlyph appends for it, for the renderer's costs.
+// How many bytes AppendGlyph appends for it, for the renderer's costs (which it asks again
+// at each full repaint).
 int GlyphBytes(uint8_t ch);
 // The bytes that show as an empty cell, whose foreground colour nobody can see.
 constexpr bool IsBlankGlyph(uint8_t ch) { return ch == ' ' || ch == 0; }

@@ -59,13 +59,10 @@ constexpr int LongestRedraw = 8; // cells; beyond this a move is always shorter
 
 } // namespace
 
-const GlyphLengths& GlyphLengthTable() {
-    static const GlyphLengths table = [] {
-        GlyphLengths t{};
-        for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>(GlyphBytes(static_cast<uint8_t>(b)));
-        return t;
-    }();
-    return table;
+GlyphLengths GlyphLengthTable() {
+    GlyphLengths t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>(GlyphBytes(static_cast<uint8_t>(b)));
+    return t;
 }
 
 PenTable PensOf(ColourMode mode, const Palette& palette) {
@@ -404,7 +401,7 @@ void Renderer::SetTerminalSize(int rows, int cols) {
 
 void Renderer::SendCells(const Screen& screen, const Cells& record, const Spans& spans, TerminalState& state,
                          std::string& out) const {
-    Frame f{mode_, caps_, pens_};
+    Frame f{mode_, caps_, pens_, glyphBytes_};
     std::vector<Run> runs = ChangedRuns(f, screen, record, spans);
     Target cursor{screen.CursorRow(), std::min(screen.CursorCol(), Screen::Cols)};
     std::vector<const Run*> reading;
@@ -430,6 +427,7 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
     if (all) {
         palette_ = palette;
         pens_ = PensOf(mode_, palette_);
+        glyphBytes_ = GlyphLengthTable();
         valid_ = true;
         for (auto& row : sent_) row.fill(UnknownCell);
         state_ = {};

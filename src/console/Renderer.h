@@ -56,6 +56,7 @@ public:
     using Cells = std::array<std::array<Cell, Screen::Cols>, Screen::Rows>;
     // The columns of each row that may differ from the record; outside them it is the screen.
     using Spans = std::array<Screen::Touched, Screen::Rows>;
+    using GlyphLengths = std::array<uint8_t, 256>;
 
 private:
     struct Scroll {
@@ -72,6 +73,7 @@ private:
     Cells sent_{};
     Palette palette_{};
     std::array<Pen, 256> pens_{}; // by attribute pair, under palette_
+    GlyphLengths glyphBytes_{};   // what each byte's glyph costs to send
     TerminalState state_;
     int cursorShown_ = -1; // -1: not known
 };

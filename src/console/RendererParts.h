@@ -26,15 +26,15 @@ constexpr uint32_t DefaultBackground = 0xFFFFFFFFu;
 using PenTable = std::array<Pen, 256>;
 PenTable PensOf(ColourMode mode, const Palette& palette);
 
-// GlyphBytes of every byte, looked up once a frame rather than once a cell.
-using GlyphLengths = std::array<uint8_t, 256>;
-const GlyphLengths& GlyphLengthTable();
+// GlyphBytes of every byte, looked up at each full repaint rather than once a cell.
+using GlyphLengths = Renderer::GlyphLengths;
+GlyphLengths GlyphLengthTable();
 
 struct Frame {
     ColourMode mode;
     const ReadyCaps& caps;
     const PenTable& pens;
-    const GlyphLengths& glyphBytes = GlyphLengthTable();
+    const GlyphLengths& glyphBytes;
 
     int Bytes(uint8_t ch) const { return glyphBytes[ch]; }
 

@@ -90,7 +90,7 @@ Cell BroughtIn(const Frame& f, const TerminalState& state) {
 
 Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans) const {
     if (!caps_.CanScrollUp() && !caps_.CanScrollDown()) return {};
-    Frame f{mode_, caps_, pens_};
+    Frame f{mode_, caps_, pens_, glyphBytes_};
     // Rows no write touched are the record's, and no scroll can improve on them.
     std::array<bool, Screen::Rows> same{};
     std::array<uint64_t, Screen::Rows> want{}, have{};
@@ -168,7 +168,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
 }
 
 void Renderer::SendScroll(const Scroll& scroll, Cells& record, TerminalState& state, std::string& out) const {
-    Frame f{mode_, caps_, pens_};
+    Frame f{mode_, caps_, pens_, glyphBytes_};
     // On a terminal wider than the screen a scrolled-in line runs past column 80, and what
     // it holds there must stay the terminal's own blank.
     if (caps_.bce && !f.ExactWidth() && mode_ != ColourMode::None && state.penKnown) {
