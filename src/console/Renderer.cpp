@@ -442,10 +442,11 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
     TerminalState state = state_;
     Spans spans = screen.TouchedRows();
     if (all) spans.fill({1, Screen::Cols});
-    SendCells(screen, sent_, spans, state, frame);
     Scroll scroll = all ? Scroll{} : ChooseScroll(screen, spans);
+    if (!scroll.sure) SendCells(screen, sent_, spans, state, frame);
     if (scroll.lines != 0) {
-        // The scroll is sent only when the whole frame comes out shorter with it.
+        // The scroll is sent only when the whole frame comes out shorter with it (which a
+        // scroll that saves a third of the frame by the estimate is taken to do).
         Cells moved = sent_;
         TerminalState movedState = state_;
         std::string scrolled;
@@ -453,7 +454,7 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
         Spans movedSpans = spans;
         for (int r = scroll.top; r <= scroll.bottom; ++r) movedSpans[r - 1] = {1, Screen::Cols};
         SendCells(screen, moved, movedSpans, movedState, scrolled);
-        if (scrolled.size() < frame.size()) {
+        if (scroll.sure || scrolled.size() < frame.size()) {
             frame.swap(scrolled);
             state = movedState;
         }

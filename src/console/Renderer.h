@@ -61,6 +61,7 @@ public:
 private:
     struct Scroll {
         int top = 0, bottom = 0, lines = 0; // lines > 0: the rows move up
+        bool sure = false; // it saves so much by the estimate that the frame without it is not built
     };
     Scroll ChooseScroll(const Screen& screen, const Spans& spans) const;
     void SendScroll(const Scroll& scroll, Cells& record, TerminalState& state, std::string& out) const;

@@ -17,6 +17,7 @@ namespace {
 
 using Row = std::array<Cell, Screen::Cols>;
 constexpr uint64_t Unmatched = 0; // the hash of a row nothing can match
+constexpr int Unmoved = 10000;     // the estimate for changing a row that needs no change
 
 // A row's hash over how it looks, so that rows that look alike hash alike.
 uint64_t LookHash(const Frame& f, const Cell* cells) {
@@ -133,7 +134,8 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
     for (int r = 0; r < Screen::Rows; ++r) {
         const Cell* w = &screen.At(r + 1, 1);
         stay[r + 1] = stay[r] + (same[r] ? 0 : Estimate(f, sent_[r].data(), w, penCost));
-        fresh[r + 1] = fresh[r] + Estimate(f, blank.data(), w, penCost);
+        // A row no write touched is not worth moving or blanking: it would only be drawn again.
+        fresh[r + 1] = fresh[r] + (same[r] ? Unmoved : Estimate(f, blank.data(), w, penCost));
     }
     Scroll best;
     int bestGain = 0;
@@ -147,6 +149,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
             int from = r + n;
             int cost = from < 0 || from >= Screen::Rows ? 0
                        : want[r] == have[from]    ? 0 // an estimate: alike hashes are taken as alike rows
+                       : same[r]                  ? Unmoved
                                                   : Estimate(f, sent_[from].data(), &screen.At(r + 1, 1), penCost);
             moved[r + 1] = moved[r] + cost;
         }
@@ -164,6 +167,7 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
             }
         }
     }
+    best.sure = bestGain * 3 > stay[Screen::Rows];
     return best;
 }
 
