@@ -143,6 +143,34 @@ TEST(ScrollE2E, TwoHundredUpKeysInOneReadMakeOneFrame) {
     EXPECT_GT(sent, 500u) << sent << " bytes";
 }
 
+// Keys typed ahead skip the frames in between, but a busy notice is drawn before its work
+// whatever is waiting.
+TEST(ScrollE2E, KeysTypedAheadStillShowTheSortsBusyNotice) {
+    TempFolder folder;
+    WriteBytes(folder / "TALVI.DAT", Stations(100));
+    auto s = Start(folder.path());
+    ASSERT_TRUE(ReachMainScreen(*s));
+    s->Settle(100ms);
+    size_t before = s->Output().size();
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += KeyBytes("Up");
+    keys += KeyBytes("F4") + "d";
+    s->Send(keys);
+    // Sorted by description, entry 1 is "Station 1", then "Station 10".
+    ASSERT_TRUE(s->WaitFor([&] {
+        return s->ScreenText().find("Working...") == std::string::npos &&
+               s->Output().size() > before && s->ScreenText().find("Station 10 ") != std::string::npos &&
+               s->ScreenText().find("Entry # 1 ") != std::string::npos;
+    })) << s->ScreenText();
+    std::string sent = s->Output().substr(before);
+    size_t working = sent.find("Working...");
+    ASSERT_NE(working, std::string::npos) << "the busy notice was never sent";
+    // No frame went out for the Up keys one by one (each would have scrolled the list): the
+    // first frame out is the one with the notice.
+    EXPECT_EQ(sent.substr(0, working).find("\x1b[r"), std::string::npos)
+        << testing::PrintToString(sent.substr(0, working));
+}
+
 // A cell as tmux keeps it: its character and its colours as the program set them.
 struct TmuxCell {
     char32_t ch = U' ';
