@@ -409,9 +409,11 @@ void Renderer::SendCells(const Screen& screen, const Cells& record, const Spans&
     for (const Run& r : runs) reading.push_back(&r);
     TerminalState byReading = state;
     std::string first;
+    first.reserve(2048);
     SendInOrder(f, reading, cursor, screen, byReading, first);
     TerminalState byPen = state;
     std::string second;
+    second.reserve(2048);
     SendInOrder(f, ByPen(runs, state), cursor, screen, byPen, second);
     if (second.size() < first.size()) {
         out += second;
@@ -442,7 +444,11 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
     TerminalState state = state_;
     Spans spans = screen.TouchedRows();
     if (all) spans.fill({1, Screen::Cols});
-    Scroll scroll = all ? Scroll{} : ChooseScroll(screen, spans);
+    // Rows are hashed only where the terminal can move them.
+    const bool scrolls = caps_.CanScrollUp() || caps_.CanScrollDown();
+    RowHashes hashes = sentHashes_;
+    if (scrolls) HashTouchedRows(screen, spans, hashes);
+    Scroll scroll = all || !scrolls ? Scroll{} : ChooseScroll(screen, spans, hashes);
     if (!scroll.sure) SendCells(screen, sent_, spans, state, frame);
     if (scroll.lines != 0) {
         // The scroll is sent only when the whole frame comes out shorter with it (which a
@@ -461,6 +467,7 @@ void Renderer::Render(Screen& screen, const Palette& palette, bool cursorVisible
     }
     out += frame;
     state_ = state;
+    sentHashes_ = hashes;
     for (int row = 1; row <= Screen::Rows; ++row)
         for (int col = 1; col <= Screen::Cols; ++col) sent_[row - 1][col - 1] = screen.At(row, col);
     screen.ClearTouched();

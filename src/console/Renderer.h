@@ -63,7 +63,10 @@ private:
         int top = 0, bottom = 0, lines = 0; // lines > 0: the rows move up
         bool sure = false; // it saves so much by the estimate that the frame without it is not built
     };
-    Scroll ChooseScroll(const Screen& screen, const Spans& spans) const;
+    using RowHashes = std::array<uint64_t, Screen::Rows>;
+    // The hashes of how the touched rows look; the others keep theirs.
+    void HashTouchedRows(const Screen& screen, const Spans& spans, RowHashes& hashes) const;
+    Scroll ChooseScroll(const Screen& screen, const Spans& spans, const RowHashes& want) const;
     void SendScroll(const Scroll& scroll, Cells& record, TerminalState& state, std::string& out) const;
     void SendCells(const Screen& screen, const Cells& record, const Spans& spans, TerminalState& state,
                    std::string& out) const;
@@ -72,6 +75,7 @@ private:
     ReadyCaps caps_;
     bool valid_ = false;
     Cells sent_{};
+    RowHashes sentHashes_{}; // of sent_, where the terminal can scroll
     Palette palette_{};
     std::array<Pen, 256> pens_{}; // by attribute pair, under palette_
     GlyphLengths glyphBytes_{};   // what each byte's glyph costs to send

@@ -89,17 +89,19 @@ Cell BroughtIn(const Frame& f, const TerminalState& state) {
 
 } // namespace
 
-Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans) const {
+void Renderer::HashTouchedRows(const Screen& screen, const Spans& spans, RowHashes& hashes) const {
+    Frame f{mode_, caps_, pens_, glyphBytes_};
+    for (int r = 0; r < Screen::Rows; ++r)
+        if (spans[r].min <= spans[r].max) hashes[r] = LookHash(f, &screen.At(r + 1, 1));
+}
+
+Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans, const RowHashes& want) const {
     if (!caps_.CanScrollUp() && !caps_.CanScrollDown()) return {};
     Frame f{mode_, caps_, pens_, glyphBytes_};
     // Rows no write touched are the record's, and no scroll can improve on them.
     std::array<bool, Screen::Rows> same{};
-    std::array<uint64_t, Screen::Rows> want{}, have{};
-    for (int r = 0; r < Screen::Rows; ++r) {
-        same[r] = spans[r].min > spans[r].max;
-        have[r] = LookHash(f, sent_[r].data());
-        want[r] = same[r] ? have[r] : LookHash(f, &screen.At(r + 1, 1));
-    }
+    const RowHashes& have = sentHashes_;
+    for (int r = 0; r < Screen::Rows; ++r) same[r] = spans[r].min > spans[r].max;
     // Each row that changed votes for the shifts that would bring its new content from
     // another row; the likeliest shifts are weighed in full.
     std::array<int, 2 * Screen::Rows> votes{};
