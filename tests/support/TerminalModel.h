@@ -2,7 +2,9 @@
 // A terminal that plays the renderer's bytes: libvterm's parser and state (cursor, pen,
 // margins, scrolls, erases) over a grid of cells of its own, so that a test chooses how
 // erases and scrolled-in lines are coloured: in the pen's background (a terminal with bce)
-// or in the terminal's own (one without). Header only, for the tests and the fuzz targets.
+// or in the terminal's own (one without). VirtualTerminal, on libvterm's screen layer, always
+// erases in the pen's colour, so it cannot stand for a terminal without bce. Header only, for
+// the renderer's tests and its fuzz target.
 
 #include "console/EgaColour.h"
 #include "console/Renderer.h"
