@@ -63,11 +63,17 @@ inline std::string ReadWhole(const std::filesystem::path& file) {
 namespace talvinor::fuzz {
 
 // What the renderer sends may hold control sequences of its own (CSI ... final) and text,
-// and nothing else: no raw control byte of any kind, no C1 control, no broken UTF-8.
-inline void CheckTerminalBytes(std::string_view out) {
+// and nothing else: no raw control byte of any kind, no C1 control, no broken UTF-8. With
+// `scrolls`, also the scroll controls a terminal description may give (line feed, reverse
+// index).
+inline void CheckTerminalBytes(std::string_view out, bool scrolls = false) {
     size_t i = 0;
     while (i < out.size()) {
         auto b = static_cast<unsigned char>(out[i]);
+        if (scrolls && (b == '\n' || (b == 0x1B && i + 1 < out.size() && out[i + 1] == 'M'))) {
+            i += b == '\n' ? 1 : 2;
+            continue;
+        }
         if (b == 0x1B) {
             Check(i + 1 < out.size() && out[i + 1] == '[', "only CSI sequences are sent");
             i += 2;

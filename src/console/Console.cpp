@@ -24,7 +24,7 @@ std::string Console::PollKey() {
         pendingScan_.reset();
         return s;
     }
-    Present();
+    PresentBeforeKey();
     if (BeforeKeyWait) BeforeKeyWait();
     auto key = NextKeyNow();
     if (!key) return {};
@@ -38,7 +38,7 @@ uint8_t Console::WaitKey() {
         pendingScan_.reset();
         return scan;
     }
-    Present();
+    PresentBeforeKey();
     if (BeforeKeyWait) BeforeKeyWait();
     KeyEvent key = NextKey();
     if (!key.extended) return key.code;

@@ -116,6 +116,10 @@ public:
     virtual void Present() {}
 
 protected:
+    // The frame before a key is read. A backend may hold it back while keys are already
+    // waiting: the frame that follows them covers this one.
+    virtual void PresentBeforeKey() { Present(); }
+
     // What each backend provides.
     virtual KeyEvent NextKey() = 0;                  // blocks until a key
     virtual std::optional<KeyEvent> NextKeyNow() = 0; // a key if one is waiting

@@ -48,6 +48,8 @@ std::vector<KeyDecoder::KeyString> TerminfoKeys() {
 
 struct TerminalDescription {
     ColourMode mode = ColourMode::None;
+    TerminalCaps caps;
+    std::string saveCursor, restoreCursor;
     std::vector<KeyDecoder::KeyString> keys;
     bool linuxConsole = false;
 };
@@ -65,6 +67,9 @@ TerminalDescription DescribeTerminal() {
         colours = tigetnum(const_cast<char*>("colors"));
         rgb = TerminfoFlag("RGB") || TerminfoFlag("Tc");
         d.keys = TerminfoKeys();
+        d.caps = TerminalCaps::Loaded();
+        d.saveCursor = TerminfoString("sc");
+        d.restoreCursor = TerminfoString("rc");
     }
     d.mode = DetectColourMode(term, colorterm, haveEntry, colours, rgb);
     d.linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
@@ -91,11 +96,18 @@ TerminalConsole::TerminalConsole(Printer& printer, CommandRunner runCommand, Pro
     : printer_(printer), runCommand_(std::move(runCommand)), chain_(std::move(chain)),
       reserve_(__builtin_frame_address(0)) {
     TerminalDescription d = DescribeTerminal();
-    renderer_ = Renderer(d.mode);
+    renderer_ = Renderer(d.mode, d.caps);
     decoder_ = KeyDecoder(std::move(d.keys));
     linuxConsole_ = d.linuxConsole;
-    // the bell's pitch and length go back to the console's own
-    if (linuxConsole_) terminal::SetRestoreBytes("\x1b[0m\x1b[?25h\x1b[10]\x1b[11]");
+    // A frame cut short by a signal may have left the scroll region narrowed: it is made the
+    // whole terminal again, the cursor kept where it stands. On the Linux console the bell's
+    // pitch and length go back to the console's own.
+    std::string restore = "\x1b[0m";
+    std::string region = renderer_.Caps().ResetRegion();
+    if (!region.empty()) restore += d.saveCursor + region + d.restoreCursor;
+    restore += "\x1b[?25h";
+    if (linuxConsole_) restore += "\x1b[10]\x1b[11]";
+    terminal::SetRestoreBytes(restore.c_str());
     terminal::WatchResizes();
     terminal::EnableRawMode();
 }

@@ -43,6 +43,7 @@ public:
     void Present() override;
 
 protected:
+    void PresentBeforeKey() override;
     KeyEvent NextKey() override;
     std::optional<KeyEvent> NextKeyNow() override;
     void Sound(int hertz, int ticks) override;
@@ -61,6 +62,7 @@ protected:
 
 private:
     bool ReadInput(int timeoutMs); // false: the terminal is gone
+    bool InputWaiting() const;
     void TerminalGone();
     void WaitUntilLargeEnough();
     void WriteOut(std::string_view bytes);
@@ -72,6 +74,7 @@ private:
     Renderer renderer_;
     KeyDecoder decoder_;
     std::string frame_;
+    bool frameHeld_ = false; // a frame was held back for keys that were waiting
     bool linuxConsole_ = false;
 };
 

@@ -15,6 +15,7 @@ void TerminalConsole::WriteOut(std::string_view bytes) {
 }
 
 void TerminalConsole::Present() {
+    frameHeld_ = false;
     if (terminal::ResizePending()) WaitUntilLargeEnough();
     frame_.clear();
     renderer_.Render(screen, palette_, cursorVisible, frame_);

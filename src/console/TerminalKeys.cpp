@@ -1,5 +1,6 @@
 // Reading keys: the terminal's bytes fed to the decoder, a wait that a resize or a signal
-// cuts short, and a terminal that went away handled as a hang-up.
+// cuts short, a terminal that went away handled as a hang-up, and frames held back while
+// keys are already waiting.
 #include "console/TerminalConsole.h"
 #include "console/TerminalMode.h"
 
@@ -10,6 +11,21 @@
 #include <unistd.h>
 
 namespace talvinor {
+
+bool TerminalConsole::InputWaiting() const {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+void TerminalConsole::PresentBeforeKey() {
+    // Keys typed ahead come first: over a slow link a held key ends on the right screen
+    // without the frames in between. Busy notices and tones still present at once.
+    if (decoder_.HasKey() || InputWaiting()) {
+        frameHeld_ = true;
+        return;
+    }
+    Present();
+}
 
 bool TerminalConsole::ReadInput(int timeoutMs) {
     using namespace terminal;
@@ -42,6 +58,8 @@ void TerminalConsole::TerminalGone() {
 KeyEvent TerminalConsole::NextKey() {
     for (;;) {
         if (auto key = decoder_.Next()) return *key;
+        // What was waiting made no whole key: the screen must not wait with it.
+        if (frameHeld_ && !InputWaiting()) Present();
         int timeout = -1;
         if (auto deadline = decoder_.Deadline()) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());

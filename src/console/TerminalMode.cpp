@@ -21,7 +21,7 @@ namespace {
 // What RestoreTerminal needs lives here, ready before any signal can ask for it.
 struct termios g_saved;
 volatile sig_atomic_t g_rawOn = 0;
-char g_restoreBytes[64] = "\x1b[0m\x1b[?25h";
+char g_restoreBytes[160] = "\x1b[0m\x1b[?25h";
 size_t g_restoreLength = std::strlen("\x1b[0m\x1b[?25h");
 int g_wake[2] = {-1, -1};            // the window-change handler wakes the key wait through this pipe
 volatile sig_atomic_t g_resized = 1; // the size is checked before the first frame
@@ -85,6 +85,7 @@ void EnableRawMode() {
 }
 
 void SetRestoreBytes(const char* bytes) {
+    if (std::strlen(bytes) >= sizeof g_restoreBytes) return; // the plain reset it has is better than none
     std::strcpy(g_restoreBytes, bytes);
     g_restoreLength = std::strlen(g_restoreBytes);
 }
@@ -133,9 +134,11 @@ void TerminalConsole::WaitUntilLargeEnough() {
         DrainWakePipe();
         struct winsize size {};
         bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+        if (known) renderer_.SetTerminalSize(size.ws_row, size.ws_col);
         if (!known || (size.ws_row >= Screen::Rows && size.ws_col >= Screen::Cols)) {
-            // Whatever the terminal did with its old content on the resize, it is drawn anew.
-            WriteOut("\x1b[0m\x1b[H\x1b[2J");
+            // Whatever the terminal did with its old content on the resize, it is drawn anew;
+            // a run killed in the middle of a scroll may have left the region narrowed.
+            WriteOut(renderer_.Caps().ResetRegion() + "\x1b[0m\x1b[H\x1b[2J");
             renderer_.Invalidate();
             return;
         }

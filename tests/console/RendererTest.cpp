@@ -1,60 +1,65 @@
-// The renderer's bytes are played into a real terminal emulator (libvterm), and what it then
-// shows is compared with the Screen, cell by cell.
+// The renderer's bytes are played into a terminal emulator (libvterm's, over cells of the
+// test's own), and what it then shows is compared with the Screen, cell by cell.
 
 #include "console/Renderer.h"
 
 #include "console/Cp437.h"
 #include "console/EgaColour.h"
-#include "support/VirtualTerminal.h"
+#include "support/TerminalModel.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 
 namespace talvinor {
 namespace {
 
-// The renderer's frames played into the tests' terminal emulator, read back as glyphs and colours.
-class Terminal : public test::VirtualTerminal {
-public:
-    Terminal() : VirtualTerminal(Screen::Rows, Screen::Cols) {}
-    char32_t Glyph(int row, int col) const { return CellAt(row, col).chars[0]; }
-    Rgb Fg(int row, int col) const { return Colour(CellAt(row, col).fg); }
-    Rgb Bg(int row, int col) const { return Colour(CellAt(row, col).bg); }
-    bool Blink(int row, int col) const { return CellAt(row, col).attrs.blink != 0; }
-    void Play(const std::string& bytes) { VirtualTerminal::Play(bytes); }
-};
+using test::TerminalModel;
+using Terminal = TerminalModel;
 
-// What the terminal should show for an attribute in each mode.
-Rgb Expected(ColourMode mode, const Palette& palette, int attribute) {
-    switch (mode) {
-    case ColourMode::TrueColour:
-        return EgaRgb(palette[attribute]);
-    case ColourMode::TwoFiftySix:
-        return Xterm256Rgb(Nearest256(palette[attribute]));
-    default:
-        return EgaRgb(DefaultPalette[attribute]); // the palette cannot change here
-    }
+// The terminal descriptions the renderer meets, as terminfo writes them.
+TerminalCaps XtermLike() {
+    TerminalCaps c;
+    c.csr = "\x1b[%i%p1%d;%p2%dr";
+    c.ind = "\n";
+    c.ri = "\x1bM";
+    c.indn = "\x1b[%p1%dS";
+    c.rin = "\x1b[%p1%dT";
+    c.el = "\x1b[K";
+    c.ech = "\x1b[%p1%dX";
+    c.hpa = "\x1b[%i%p1%dG";
+    c.vpa = "\x1b[%i%p1%dd";
+    c.bce = true;
+    return c;
 }
+TerminalCaps ConsoleLike() { // scroll region and bce, one line at a time
+    TerminalCaps c = XtermLike();
+    c.indn = c.rin = "";
+    return c;
+}
+TerminalCaps MultiplexerLike() { // scroll region, no bce, no ech
+    TerminalCaps c = XtermLike();
+    c.bce = false;
+    c.ech = "";
+    return c;
+}
+TerminalCaps AnsiLike() { // no scroll region at all
+    TerminalCaps c = XtermLike();
+    c.csr = c.ri = "";
+    c.bce = false;
+    return c;
+}
+struct Description {
+    const char* name;
+    TerminalCaps caps;
+};
+const Description Descriptions[] = {{"xterm-like", XtermLike()},     {"console-like", ConsoleLike()},
+                                    {"multiplexer-like", MultiplexerLike()}, {"ansi-like", AnsiLike()},
+                                    {"bare", TerminalCaps{}}};
 
-void ExpectShows(const Terminal& t, const Screen& s, ColourMode mode, const Palette& palette,
-                 const char* when) {
-    int wrong = 0;
-    for (int r = 1; r <= Screen::Rows && wrong < 5; ++r) {
-        for (int c = 1; c <= Screen::Cols && wrong < 5; ++c) {
-            const Cell& cell = s.At(r, c);
-            char32_t want = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
-            bool ok = t.Glyph(r, c) == want && t.Blink(r, c) == ((cell.fg & 16) != 0);
-            if (mode != ColourMode::None)
-                ok = ok && t.Fg(r, c) == Expected(mode, palette, cell.fg & 15) &&
-                     t.Bg(r, c) == Expected(mode, palette, cell.bg & 7);
-            if (!ok) {
-                ++wrong;
-                ADD_FAILURE() << when << ": row " << r << " col " << c << " byte " << int(cell.ch) << " fg "
-                              << int(cell.fg) << " bg " << int(cell.bg) << " shows U+" << std::hex
-                              << uint32_t(t.Glyph(r, c));
-            }
-        }
-    }
+void ExpectShows(const Terminal& t, const Screen& s, ColourMode mode, const Palette& palette, const char* when) {
+    std::string wrong = t.FirstDifference(s, mode, palette);
+    EXPECT_EQ(wrong, "") << when;
 }
 
 // Every byte of the code page in every colour pair, blinking or not.
@@ -74,7 +79,7 @@ TEST(Renderer, AFirstFrameShowsEveryCellInEveryColourMode) {
         Screen s;
         FillWithEverything(s);
         Renderer renderer(mode);
-        Terminal t;
+        Terminal t(false);
         std::string out;
         renderer.Render(s, DefaultPalette, false, out);
         t.Play(out);
@@ -88,7 +93,7 @@ TEST(Renderer, OnlyChangedCellsAreSent) {
     Screen s;
     FillWithEverything(s);
     Renderer renderer(ColourMode::TrueColour);
-    Terminal t;
+    Terminal t(false);
     std::string out;
     renderer.Render(s, DefaultPalette, false, out);
     t.Play(out);
@@ -122,7 +127,7 @@ TEST(Renderer, APaletteChangeRepaintsEveryCell) {
         Screen s;
         FillWithEverything(s);
         Renderer renderer(mode);
-        Terminal t;
+        Terminal t(false);
         std::string out;
         renderer.Render(s, DefaultPalette, false, out);
         t.Play(out);
@@ -192,12 +197,12 @@ TEST(Renderer, NearestOfThe256Colours) {
 TEST(Renderer, CursorGoesWhereTheScreensIsAndShowsOnlyWhenAsked) {
     Screen s;
     Renderer renderer;
-    Terminal t;
+    Terminal t(false);
     std::string out;
     s.SetCursor(17, 1);
     renderer.Render(s, DefaultPalette, false, out);
     t.Play(out);
-    EXPECT_FALSE(t.CursorVisible());
+    EXPECT_FALSE(t.cursorVisible);
     EXPECT_EQ(t.Cursor().row, 16);
     EXPECT_EQ(t.Cursor().col, 0);
 
@@ -206,14 +211,14 @@ TEST(Renderer, CursorGoesWhereTheScreensIsAndShowsOnlyWhenAsked) {
     out.clear();
     renderer.Render(s, DefaultPalette, true, out);
     t.Play(out);
-    EXPECT_TRUE(t.CursorVisible());
+    EXPECT_TRUE(t.cursorVisible);
     EXPECT_EQ(t.Cursor().row, 2);
     EXPECT_EQ(t.Cursor().col, 79);
 
     out.clear();
     renderer.Render(s, DefaultPalette, false, out);
     t.Play(out);
-    EXPECT_FALSE(t.CursorVisible());
+    EXPECT_FALSE(t.cursorVisible);
 }
 
 TEST(Renderer, InvalidateSendsEverythingAgain) {
@@ -223,7 +228,7 @@ TEST(Renderer, InvalidateSendsEverythingAgain) {
     std::string out;
     renderer.Render(s, DefaultPalette, false, out);
     renderer.Invalidate();
-    Terminal fresh; // a terminal that has lost what it showed
+    Terminal fresh(false); // a terminal that has lost what it showed
     out.clear();
     renderer.Render(s, DefaultPalette, false, out);
     fresh.Play(out);
@@ -233,11 +238,13 @@ TEST(Renderer, InvalidateSendsEverythingAgain) {
 // Random writes, scrolls, clears and palette changes, frame after frame: the terminal always
 // shows exactly the Screen.
 TEST(Renderer, FrameAfterFrameTheTerminalShowsTheScreen) {
+    for (const Description& d : Descriptions)
     for (ColourMode mode : ColourModes) {
+        SCOPED_TRACE(d.name);
         std::mt19937 random(2026);
         Screen s;
-        Renderer renderer(mode);
-        Terminal t;
+        Renderer renderer(mode, d.caps);
+        Terminal t(d.caps.bce);
         Palette palette = DefaultPalette;
         for (int frame = 0; frame < 150; ++frame) {
             int edits = 1 + static_cast<int>(random() % 6);
@@ -272,6 +279,242 @@ TEST(Renderer, FrameAfterFrameTheTerminalShowsTheScreen) {
             if (HasFailure()) return;
         }
     }
+}
+
+// A screen as the program's screens look: stretches of text in a few colour pairs on a
+// background that fills most of each row, blanks between them, now and then a blinking one.
+void DrawRandomRow(Screen& s, int row, std::mt19937& random) {
+    static constexpr uint8_t Backgrounds[] = {1, 1, 1, 4, 6, 3, 0};
+    static constexpr uint8_t Foregrounds[] = {15, 14, 5, 7, 30, 0, 11};
+    uint8_t bg = Backgrounds[random() % std::size(Backgrounds)];
+    int col = 1;
+    while (col <= Screen::Cols) {
+        int length = 1 + static_cast<int>(random() % 20);
+        bool text = random() % 3 != 0;
+        uint8_t fg = Foregrounds[random() % std::size(Foregrounds)];
+        uint8_t cellBg = random() % 5 == 0 ? Backgrounds[random() % std::size(Backgrounds)] : bg;
+        for (int i = 0; i < length && col <= Screen::Cols; ++i, ++col) {
+            uint8_t ch = text ? static_cast<uint8_t>(random() % 4 == 0 ? random() % 256 : 'A' + random() % 26) : ' ';
+            s.At(row, col) = Cell{ch, fg, cellBg};
+        }
+    }
+}
+
+// The next frame from this one: blocks of rows moved up or down (whole rows, or only some of
+// their columns, which no scroll region can move), rows partly changed, rows drawn anew.
+void NextFrame(Screen& s, std::mt19937& random) {
+    int changes = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < changes; ++k) {
+        switch (random() % 6) {
+        case 0:
+        case 1:
+        case 2: { // a block moved by some rows
+            int top = 1 + static_cast<int>(random() % 24);
+            int bottom = top + 1 + static_cast<int>(random() % (25 - top));
+            int height = bottom - top + 1;
+            int by = 1 + static_cast<int>(random() % std::min(5, height - 1));
+            bool up = random() % 2 == 0;
+            bool wholeWidth = random() % 4 != 0;
+            int from = wholeWidth ? 1 : 1 + static_cast<int>(random() % 40);
+            int to = wholeWidth ? Screen::Cols : from + static_cast<int>(random() % (Screen::Cols - from + 1));
+            Screen before = s;
+            for (int r = top; r <= bottom; ++r) {
+                int source = up ? r + by : r - by;
+                if (source < top || source > bottom) {
+                    Screen fresh = s;
+                    DrawRandomRow(fresh, r, random);
+                    for (int c = from; c <= to; ++c) s.At(r, c) = fresh.At(r, c);
+                } else {
+                    for (int c = from; c <= to; ++c) s.At(r, c) = before.At(source, c);
+                }
+            }
+            break;
+        }
+        case 3: { // a few cells of some rows
+            int rows = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < rows; ++i) {
+                int row = 1 + static_cast<int>(random() % 25);
+                int col = 1 + static_cast<int>(random() % 80);
+                int length = 1 + static_cast<int>(random() % 12);
+                for (int c = col; c < col + length && c <= Screen::Cols; ++c) {
+                    Cell& cell = s.At(row, c);
+                    if (random() % 2 == 0) cell.ch = static_cast<uint8_t>('a' + random() % 26);
+                    else cell.fg = static_cast<uint8_t>(random() % 32);
+                    if (random() % 4 == 0) cell.bg = static_cast<uint8_t>(random() % 8);
+                }
+            }
+            break;
+        }
+        case 4:
+            DrawRandomRow(s, 1 + static_cast<int>(random() % 25), random);
+            break;
+        default: // the row that stays put while the rest scrolls
+            s.SetCursor(24, 1);
+            s.LineEnd();
+            break;
+        }
+    }
+    s.SetCursor(1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 81));
+    s.TouchAll();
+}
+
+// The final bytes of the control sequences in `out`, and whether it moved the terminal's
+// lines itself (a line feed, a reverse index, a scroll).
+struct Controls {
+    std::string finals;
+    bool scrolls = false;
+};
+Controls ControlsIn(const std::string& out) {
+    Controls c;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\n') c.scrolls = true;
+        if (out[i] != '\x1b' || i + 1 >= out.size()) continue;
+        if (out[i + 1] == 'M' || out[i + 1] == 'D') c.scrolls = true;
+        if (out[i + 1] != '[') continue;
+        size_t j = i + 2;
+        while (j < out.size() && static_cast<unsigned char>(out[j]) >= 0x20 && static_cast<unsigned char>(out[j]) <= 0x3F) ++j;
+        if (j < out.size()) {
+            c.finals += out[j];
+            if (out[j] == 'S' || out[j] == 'T') c.scrolls = true;
+        }
+        i = j;
+    }
+    return c;
+}
+
+const ColourMode EveryMode[] = {ColourMode::TrueColour, ColourMode::TwoFiftySix, ColourMode::Sixteen,
+                                ColourMode::None};
+
+// Frame after frame of moved blocks and changed rows, in every colour mode, on every kind
+// of terminal description, on a terminal of the screen's size and on a wider one: what the
+// terminal shows is the screen, always; where the description has no scroll region no
+// scroll is ever sent; where it has one, the region is whole again after every frame.
+TEST(Renderer, MovedBlocksShowExactlyTheScreenOnEveryTerminal) {
+    for (const Description& d : Descriptions) {
+        for (int cols : {80, 100}) {
+            for (ColourMode mode : EveryMode) {
+                std::string what = std::string(d.name) + ", " + std::to_string(cols) + " columns, mode " +
+                                   std::to_string(static_cast<int>(mode));
+                SCOPED_TRACE(what);
+                TerminalCaps caps = d.caps;
+                caps.cols = cols;
+                Renderer renderer(mode, caps);
+                TerminalModel t(caps.bce, 25, cols);
+                std::mt19937 random(14 + cols);
+                Screen s;
+                for (int r = 1; r <= Screen::Rows; ++r) DrawRandomRow(s, r, random);
+                s.TouchAll();
+                std::string history;
+                int scrollingFrames = 0;
+                for (int frame = 0; frame < 120; ++frame) {
+                    if (frame > 0) NextFrame(s, random);
+                    std::string out;
+                    renderer.Render(s, DefaultPalette, frame % 3 == 0, out);
+                    t.Play(out);
+                    history += out;
+                    ASSERT_EQ(t.FirstDifference(s, mode, DefaultPalette), "") << "frame " << frame << testing::PrintToString(out);
+                    for (int r = 1; r <= Screen::Rows; ++r)
+                        for (int c = Screen::Cols + 1; c <= cols; ++c)
+                            ASSERT_TRUE(t.At(r, c).ownBackground && t.At(r, c).ch == U' ')
+                                << "frame " << frame << ": row " << r << " col " << c << " was drawn";
+                    Controls controls = ControlsIn(out);
+                    if (controls.finals.find('r') != std::string::npos) ++scrollingFrames;
+                    if (d.caps.csr.empty()) {
+                        ASSERT_FALSE(controls.scrolls) << "frame " << frame;
+                        ASSERT_EQ(controls.finals.find('r'), std::string::npos) << "frame " << frame;
+                    }
+                    if (frame % 20 == 19) {
+                        TerminalModel replay(caps.bce, 25, cols);
+                        replay.Play(history);
+                        ASSERT_TRUE(replay.RegionIsWhole()) << "frame " << frame;
+                    }
+                }
+                if (!d.caps.csr.empty()) {
+                    EXPECT_GT(scrollingFrames, 10);
+                }
+            }
+        }
+    }
+}
+
+// The list's own move: the window of a long list one entry on, both ways, with the highlight
+// in the middle. The rows move with the region, and the frame is far smaller than drawing them.
+TEST(Renderer, AListWindowMovedByOneScrollsTheRegion) {
+    auto drawList = [](Screen& s, int first) {
+        for (int row = 9; row <= 22; ++row) {
+            bool highlight = row == 15;
+            uint8_t fg = highlight ? 5 : 15, bg = highlight ? 3 : 1;
+            std::string text = " " + std::to_string(1000 + first + row) + ".5000 | Station " +
+                               std::string(static_cast<size_t>((first + row) % 23), 'x');
+            text.resize(57, ' ');
+            s.At(row, 11) = Cell{179, 14, 1};
+            for (int c = 0; c < 57; ++c) s.At(row, 12 + c) = Cell{static_cast<uint8_t>(text[c]), fg, bg};
+            s.At(row, 69) = Cell{179, 14, 1};
+        }
+    };
+    for (ColourMode mode : {ColourMode::TrueColour, ColourMode::TwoFiftySix}) {
+        for (int step : {1, -1}) {
+            Screen s;
+            s.SetColours(15, 1, 0);
+            s.Clear();
+            drawList(s, 100);
+            Renderer renderer(mode, XtermLike());
+            Terminal t(true);
+            std::string out;
+            renderer.Render(s, DefaultPalette, false, out);
+            t.Play(out);
+            drawList(s, 100 + step);
+            s.TouchAll();
+            out.clear();
+            renderer.Render(s, DefaultPalette, false, out);
+            t.Play(out);
+            ExpectShows(t, s, mode, DefaultPalette, "after the move");
+            EXPECT_NE(out.find(step > 0 ? "\x1b[9;22r\x1b[22H\n" : "\x1b[9;22r\x1b[9H\x1bM"), std::string::npos)
+                << testing::PrintToString(out);
+            EXPECT_NE(out.find("\x1b[r"), std::string::npos) << "the region is made whole in the same frame";
+            EXPECT_LT(out.size(), 400u) << testing::PrintToString(out);
+        }
+    }
+}
+
+// The capabilities come from terminfo strings of every usual shape; a string the renderer
+// cannot fill in without the terminfo interpreter counts as absent.
+TEST(Renderer, TerminalDescriptionsAreReadFromTerminfo) {
+    struct Case {
+        const char* terminfo;
+        int params, first, second;
+        const char* expected; // nullptr: absent
+    };
+    const Case cases[] = {
+        {"\x1b[%i%p1%d;%p2%dr", 2, 8, 21, "\x1b[9;22r"},
+        {"\x1b[%p1%dS", 1, 3, 0, "\x1b[3S"},
+        {"\x1b[%p1%dX", 1, 42, 0, "\x1b[42X"},
+        {"\x1bM$<5>", 0, 0, 0, "\x1bM"},
+        {"\x1b[%i%p1%dG", 1, 79, 0, "\x1b[80G"},
+        {"%p1%c\x1b[%p2%{1}%-%db", 2, 65, 10, nullptr},
+        {"", 1, 1, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        ParamString p = ParamString::From(c.terminfo, c.params);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(p.Present()) << testing::PrintToString(std::string(c.terminfo));
+            continue;
+        }
+        ASSERT_TRUE(p.Present()) << testing::PrintToString(std::string(c.terminfo));
+        std::string out;
+        p.Append(out, c.first, c.second);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(p.Length(c.first, c.second), out.size());
+    }
+
+    ReadyCaps xterm(TerminalCaps::Named("xterm-256color"));
+    EXPECT_TRUE(xterm.CanScrollUp() && xterm.CanScrollDown() && xterm.bce && xterm.indn.Present());
+    EXPECT_EQ(xterm.ResetRegion(), "\x1b[r");
+    ReadyCaps ansi(TerminalCaps::Named("ansi"));
+    EXPECT_FALSE(ansi.CanScrollUp() || ansi.CanScrollDown());
+    EXPECT_EQ(ansi.ResetRegion(), "");
+    ReadyCaps unknown(TerminalCaps::Named("no-such-terminal-anywhere"));
+    EXPECT_FALSE(unknown.CanScrollUp() || unknown.ech.Present() || unknown.bce);
 }
 
 } // namespace

@@ -47,6 +47,24 @@ TEST(PtyHarness, ReadsGlyphsColoursCursorAndExitStatus) {
     EXPECT_FALSE(s.Running());
 }
 
+TEST(PtyHarness, TellsANarrowedScrollRegionFromAWholeOne) {
+    struct Case {
+        const char* region;
+        bool whole;
+    };
+    const Case cases[] = {{"", true}, {"\\033[5;12r", false}, {"\\033[1;24r", false}, {"\\033[2;25r", false},
+                          {"\\033[5;12r\\033[r", true}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        PtyOptions options = In(folder.path());
+        options.program = "/bin/sh";
+        options.args = {"-c", std::string("printf '") + c.region + "x'; read line"};
+        PtySession s(options);
+        ASSERT_TRUE(s.WaitForText(1, 1, "x"));
+        EXPECT_EQ(s.ScrollRegionIsWhole(), c.whole) << c.region;
+    }
+}
+
 TEST(TerminalE2E, StandardInputNotATerminalIsRefusedAndNothingIsWritten) {
     TempFolder folder;
     std::string command = "cd '" + folder.path().string() + "' && '" + TALVINOR_BINARY +
@@ -199,9 +217,10 @@ TEST(TerminalE2E, TheTerminalIsPutBackWhenTheProgramEnds) {
     TempFolder folder;
     PtyOptions options = In(folder.path());
     options.program = "/bin/sh";
-    // The shell notes the terminal's modes before and after, then prints a mark in the pen left behind.
+    // The shell notes the terminal's modes before and after, then prints a mark in the pen left
+    // behind. Whatever scroll region the program found, it leaves the whole terminal one.
     options.args = {"-c",
-                    std::string("before=$(stty -g); '") + TALVINOR_BINARY +
+                    std::string("printf '\\033[5;12r'; before=$(stty -g); '") + TALVINOR_BINARY +
                         "'; status=$?; after=$(stty -g); "
                         "[ \"$before\" = \"$after\" ] && m=SAME || m=CHANGED; printf '%s:%s' $m $status; "
                         "read ignored"};
@@ -222,6 +241,7 @@ TEST(TerminalE2E, TheTerminalIsPutBackWhenTheProgramEnds) {
     s.TypeLine("typed");
     EXPECT_TRUE(s.WaitForScreenContaining("SAME:0typed"));
     EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_TRUE(s.ScrollRegionIsWhole());
 }
 
 } // namespace

@@ -268,6 +268,24 @@ int PtySession::CursorCol() const { return state_->terminal->Cursor().col + 1; }
 
 bool PtySession::CursorVisible() const { return state_->terminal->CursorVisible(); }
 
+bool PtySession::ScrollRegionIsWhole() {
+    State& s = *state_;
+    const int rows = s.options.rows;
+    auto mark = [](int row) { return "row " + std::to_string(row) + "."; };
+    std::string fill;
+    for (int row = 1; row <= rows; ++row) fill += "\x1b[" + std::to_string(row) + "H\x1b[2K" + mark(row);
+    s.terminal->Play(fill);
+    // Up one: every row moves only when the region reaches from the first row to the last.
+    s.terminal->Play("\x1b[" + std::to_string(rows) + "H\n");
+    bool up = Text(1, 1, static_cast<int>(mark(2).size())) == mark(2) &&
+              Text(rows - 1, 1, static_cast<int>(mark(rows).size())) == mark(rows);
+    // And down one from the first row.
+    s.terminal->Play("\x1b[H\x1bM");
+    bool down = Text(2, 1, static_cast<int>(mark(2).size())) == mark(2) &&
+                Text(rows, 1, static_cast<int>(mark(rows).size())) == mark(rows);
+    return up && down;
+}
+
 void PtySession::Resize(int rows, int cols) {
     State& s = *state_;
     while (s.Pump(0ms)) {

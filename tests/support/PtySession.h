@@ -66,6 +66,11 @@ public:
     int CursorCol() const;
     bool CursorVisible() const;
 
+    // Whether the terminal's scroll region is the whole terminal, found as a program would:
+    // a line feed on the last row and a reverse index on the first must each move every row.
+    // It writes over what the terminal shows (and nothing to the program).
+    bool ScrollRegionIsWhole();
+
     void Resize(int rows, int cols);
     pid_t Pid() const;
     void Signal(int signalNumber);
