@@ -138,10 +138,12 @@ TEST(RigConnection, TheConnectionIsKeptAndOpenedAgainAfterABreak) {
 }
 
 TEST(RigConnection, AnAnswerLongerThanOneLineIsNeverTakenForTheNext) {
-    // The first answer brings a second line nobody asked for; were it read as the next
-    // answer, the second request would be taken as refused.
+    // The first answer brings more lines than one read takes, none of them asked for; were
+    // the rest read as the next answer, the second request would be taken as refused.
     int requests = 0;
-    ScriptedPeer peer([&](const std::string&) { return ++requests == 1 ? "RPRT 0\nRPRT -1\n" : "RPRT 0\n"; });
+    std::string overlong = "RPRT 0\n";
+    for (int i = 0; i < 64; ++i) overlong += "RPRT -1\n";
+    ScriptedPeer peer([&](const std::string&) { return ++requests == 1 ? overlong : "RPRT 0\n"; });
     RigConnection rig(At(peer.Address()));
     EXPECT_EQ(rig.SetFrequency(146'520'000).outcome, RigOutcome::Tuned);
     std::this_thread::sleep_for(50ms);
