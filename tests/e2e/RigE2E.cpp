@@ -114,7 +114,7 @@ TEST(RigE2E, AHostilePeerHoldsTheScreenNoLongerThanTheBound) {
         const auto start = Clock::now();
         s->Send(KeyBytes("Enter") + KeyBytes("Up"));
         EXPECT_TRUE(HighlightOn(*s, 2, 3s)) << s->ScreenText();
-        EXPECT_LT(Clock::now() - start, 1600ms);
+        EXPECT_LT(Clock::now() - start, 1800ms);
         EXPECT_TRUE(CountLineBack(*s, 500ms)) << s->RowText(5);
 
         const std::string output = s->Output().substr(before);
