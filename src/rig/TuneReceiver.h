@@ -1,4 +1,5 @@
 #pragma once
+// Enter on the main screen: the receiver tuned to the highlighted entry, when one is set.
 
 #include "core/Program.h"
 

@@ -3,10 +3,11 @@
 
 #include "rig/TuneReceiver.h"
 
+#include "app/CommandLoop.h"
+#include "app/MainScreen.h"
 #include "console/Prompts.h"
-#include "core/CommandLoop.h"
-#include "core/MainScreen.h"
-#include "store/NumberForms.h"
+#include "numbers/NumberForms.h"
+#include "rig/RigConnection.h"
 #include "support/ScriptedPeer.h"
 #include "support/TestSupport.h"
 
@@ -38,6 +39,7 @@ protected:
 struct MainScreenProgram {
     TempFolder folder;
     NoticeConsole console;
+    std::optional<RigConnection> connection;
     Program program{console, folder.path()};
 
     MainScreenProgram(std::vector<float> frequencies, std::optional<std::string> rig, int current = 1) {
@@ -46,7 +48,7 @@ struct MainScreenProgram {
         program.CurrentEntry = current;
         if (rig) {
             std::string why;
-            program.Receiver.emplace(*ParseRigAddress(*rig, why));
+            program.Receiver = LinkTo(connection.emplace(*ParseRigAddress(*rig, why)));
         }
         ShowMainScreen(program);
         if (program.EntryCount() >= 1) DrawEntryList(program);
