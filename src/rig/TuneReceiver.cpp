@@ -5,6 +5,7 @@
 #include "numbers/NumberForms.h"
 #include "numbers/WholeHertz.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
