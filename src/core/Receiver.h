@@ -25,7 +25,7 @@ struct RigAnswer {
 };
 
 struct ReceiverLink {
-    std::string where;                                  // HOST:PORT as the user gave it
+    std::string where;                                    // HOST:PORT as the user gave it
     std::function<RigAnswer(int64_t hertz)> SetFrequency; // empty: no receiver was given
     explicit operator bool() const { return static_cast<bool>(SetFrequency); }
 };

@@ -31,7 +31,8 @@ std::optional<RigAddress> ParseRigAddress(std::string_view text, std::string& wh
     }
     unsigned value = 0;
     auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc{} || end != port.data() + port.size() || value < 1 || value > 65535) {
+    if (port.empty() || error != std::errc{} || end != port.data() + port.size() || value < 1 ||
+        value > 65535) {
         why = "the port must be a number from 1 to 65535";
         return std::nullopt;
     }

@@ -76,7 +76,8 @@ RigAnswer ReadReport(std::string_view line) {
     line.remove_prefix(Report.size());
     int code = 0;
     auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
-    if (line.empty() || error != std::errc{} || end != line.data() + line.size()) return {RigOutcome::Unreadable};
+    if (line.empty() || error != std::errc{} || end != line.data() + line.size())
+        return {RigOutcome::Unreadable};
     return {code == 0 ? RigOutcome::Tuned : RigOutcome::Refused, code};
 }
 
@@ -172,7 +173,8 @@ RigAnswer RigConnection::SetFrequency(int64_t hertz, std::chrono::milliseconds b
 }
 
 ReceiverLink LinkTo(RigConnection& connection) {
-    return {connection.Address().text, [&connection](int64_t hertz) { return connection.SetFrequency(hertz); }};
+    return {connection.Address().text,
+            [&connection](int64_t hertz) { return connection.SetFrequency(hertz); }};
 }
 
 } // namespace talvinor

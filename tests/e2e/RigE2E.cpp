@@ -25,7 +25,8 @@ std::string ThreeEntries() {
     return Record(146.52f, "Calling channel") + Record(446.00625f, "PMR 1") + Record(1234.56f, "Top");
 }
 
-std::unique_ptr<PtySession> StartWithRig(const TempFolder& folder, std::vector<std::string> args, Env env = {}) {
+std::unique_ptr<PtySession> StartWithRig(const TempFolder& folder, std::vector<std::string> args,
+                                         Env env = {}) {
     PtyOptions options = In(folder.path(), std::move(env));
     options.args = std::move(args);
     return std::make_unique<PtySession>(options);
@@ -99,7 +100,8 @@ TEST(RigE2E, AHostilePeerHoldsTheScreenNoLongerThanTheBound) {
         {"never answering", ScriptedPeer::Silent(), false, "No answer from the receiver at "},
         {"a 1 MB line", ScriptedPeer::Always(std::string(1 << 20, 'x')), false,
          "No readable answer from the receiver at "},
-        {"garbage", ScriptedPeer::Always("\x1b[2J\x1b]0;owned\a\n"), false, "No readable answer from the receiver at "},
+        {"garbage", ScriptedPeer::Always("\x1b[2J\x1b]0;owned\a\n"), false,
+         "No readable answer from the receiver at "},
         {"closing at once", ScriptedPeer::Silent(), true, "The receiver at "},
     };
     for (const Case& c : cases) {

@@ -59,12 +59,24 @@ TEST(RigConnection, EveryPeerIsAnsweredWithinTheBound) {
         {"never answers", ScriptedPeer::Silent(), false, {RigOutcome::NoAnswer, 0}, false, true},
         {"answer without end", ScriptedPeer::Always("RPRT 0"), false, {RigOutcome::NoAnswer, 0}, false, true},
         {"garbage", ScriptedPeer::Always("Hello, world\n"), false, {RigOutcome::Unreadable, 0}, false, false},
-        {"RPRT without a number", ScriptedPeer::Always("RPRT zero\n"), false, {RigOutcome::Unreadable, 0}, false,
+        {"RPRT without a number",
+         ScriptedPeer::Always("RPRT zero\n"),
+         false,
+         {RigOutcome::Unreadable, 0},
+         false,
          false},
-        {"a 1 MB line", ScriptedPeer::Always(Bytes(1 << 20, 'x')), false, {RigOutcome::Unreadable, 0}, false,
+        {"a 1 MB line",
+         ScriptedPeer::Always(Bytes(1 << 20, 'x')),
+         false,
+         {RigOutcome::Unreadable, 0},
+         false,
          false},
-        {"a 1 MB line of blanks, RPRT 0", ScriptedPeer::Always(Bytes(1 << 20, ' ') + "RPRT 0\n"), false,
-         {RigOutcome::Unreadable, 0}, false, false},
+        {"a 1 MB line of blanks, RPRT 0",
+         ScriptedPeer::Always(Bytes(1 << 20, ' ') + "RPRT 0\n"),
+         false,
+         {RigOutcome::Unreadable, 0},
+         false,
+         false},
         {"closes at once", ScriptedPeer::Silent(), true, {RigOutcome::Closed, 0}, false, false},
     };
     for (const Case& c : cases) {
@@ -175,7 +187,8 @@ TEST(RigConnection, NoSuchHostIsNoReceiver) {
 TEST(RigConnection, RealRigctldTakesEachFrequency) {
     Rigctld rigctld;
     RigConnection rig(At(rigctld.Address()));
-    for (int64_t hertz : {int64_t{146'520'000}, int64_t{446'006'260}, int64_t{1'300'000'000}, int64_t{530'000}}) {
+    for (int64_t hertz :
+         {int64_t{146'520'000}, int64_t{446'006'260}, int64_t{1'300'000'000}, int64_t{530'000}}) {
         SCOPED_TRACE(hertz);
         EXPECT_EQ(rig.SetFrequency(hertz), (RigAnswer{RigOutcome::Tuned, 0}));
         EXPECT_EQ(rigctld.Frequency(), hertz);

@@ -62,15 +62,16 @@ struct MainScreenProgram {
     for (int row = 1; row <= Screen::Rows; ++row)
         for (int col = 1; col <= Screen::Cols; ++col)
             if (!(got.At(row, col) == want.At(row, col)))
-                return ::testing::AssertionFailure() << "row " << row << ", column " << col << " differs: \""
-                                                     << got.Text(row) << "\" for \"" << want.Text(row) << "\"";
+                return ::testing::AssertionFailure()
+                       << "row " << row << ", column " << col << " differs: \"" << got.Text(row)
+                       << "\" for \"" << want.Text(row) << "\"";
     return ::testing::AssertionSuccess();
 }
 
 // Row 5 holds the notice alone, centred, in white on blue from end to end.
 ::testing::AssertionResult NoticeRow(const Screen& s, const std::string& notice) {
-    const std::string want = std::string(static_cast<size_t>(CentredColumn(static_cast<int>(notice.size())) - 1), ' ') +
-                             notice;
+    const std::string want =
+        std::string(static_cast<size_t>(CentredColumn(static_cast<int>(notice.size())) - 1), ' ') + notice;
     const std::string row = s.Text(5);
     if (row != want + std::string(80 - want.size(), ' '))
         return ::testing::AssertionFailure() << "row 5 is \"" << row << "\"";
@@ -91,11 +92,14 @@ TEST(TuneReceiver, NoticeAndToneForEachAnswerThenTheScreenAsItWas) {
     };
     const std::vector<Case> cases = {
         {"tuned", ScriptedPeer::Always("RPRT 0\n"), false, 146.52f, "Receiver tuned to 146.5200", false},
-        {"refused", ScriptedPeer::Always("RPRT -11\n"), false, 1300.0f, "Receiver refused 1300.0000: RPRT -11", true},
+        {"refused", ScriptedPeer::Always("RPRT -11\n"), false, 1300.0f,
+         "Receiver refused 1300.0000: RPRT -11", true},
         {"refusing the connection", nullptr, false, 146.52f, "No receiver at @", true},
         {"silent", ScriptedPeer::Silent(), false, 146.52f, "No answer from the receiver at @", true},
-        {"garbage", ScriptedPeer::Always("?\n"), false, 146.52f, "No readable answer from the receiver at @", true},
-        {"closing at once", ScriptedPeer::Silent(), true, 146.52f, "The receiver at @ closed the connection", true},
+        {"garbage", ScriptedPeer::Always("?\n"), false, 146.52f, "No readable answer from the receiver at @",
+         true},
+        {"closing at once", ScriptedPeer::Silent(), true, 146.52f, "The receiver at @ closed the connection",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +123,8 @@ TEST(TuneReceiver, NoticeAndToneForEachAnswerThenTheScreenAsItWas) {
         ASSERT_EQ(f.console.atNotice.size(), 1u);
         EXPECT_TRUE(NoticeRow(f.console.atNotice[0], notice));
         EXPECT_EQ(f.console.keyWaits, std::vector<std::chrono::milliseconds>{TuneNoticeTime});
-        EXPECT_EQ(f.console.tones, c.tone ? std::vector<ToneRecord>{Tones::Refused} : std::vector<ToneRecord>{});
+        EXPECT_EQ(f.console.tones,
+                  c.tone ? std::vector<ToneRecord>{Tones::Refused} : std::vector<ToneRecord>{});
         // Only row 5 changed meanwhile, and it is back as it was.
         for (int row = 1; row <= 25; ++row) {
             if (row == 5) continue;
@@ -128,7 +133,8 @@ TEST(TuneReceiver, NoticeAndToneForEachAnswerThenTheScreenAsItWas) {
         EXPECT_TRUE(SameScreen(f.console.screen, before));
         EXPECT_EQ(f.program.CurrentEntry, 2);
         if (peer && !c.closeAtOnce) {
-            EXPECT_EQ(peer->Lines(), std::vector<std::string>{c.frequency == 1300.0f ? "F 1300000000" : "F 146520000"});
+            EXPECT_EQ(peer->Lines(),
+                      std::vector<std::string>{c.frequency == 1300.0f ? "F 1300000000" : "F 146520000"});
         }
     }
 }

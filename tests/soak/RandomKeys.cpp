@@ -2,11 +2,10 @@
 // random mix of every key it knows, restarted with the files it left after every exit, with a
 // private print scheduler or none, with INSTRUCT.EXE beside it or not, on terminals with and
 // without a palette, with a receiver to tune (a real rigctld, one that never answers, an
-// address where nobody listens) or none, now and then told to stop or hung up on. After every exit: the program
-// ended by its own exit (or by the stop, which saves first), TALVI.DAT is whole records, no
-// file was left behind, and every entry seen stored is still there or was deleted or
-// rewritten by an answer the run gave. A screen that does not change for 10 s while keys are
-// sent is a hang.
+// address where nobody listens) or none, now and then told to stop or hung up on. After every exit: the
+// program ended by its own exit (or by the stop, which saves first), TALVI.DAT is whole records, no file was
+// left behind, and every entry seen stored is still there or was deleted or rewritten by an answer the run
+// gave. A screen that does not change for 10 s while keys are sent is a hang.
 //
 //   random_keys [--minutes M] [--seed S] [--sabotage]
 //
@@ -329,8 +328,8 @@ private:
 
     void CheckAfterExit(const Session& session, std::optional<int> status, int stopped) {
         const std::string how = " (" + session.terminal + ", printer " + session.printer + ", INSTRUCT.EXE " +
-                                (session.instructions ? "present" : "absent") + ", receiver " + session.receiver +
-                                ")";
+                                (session.instructions ? "present" : "absent") + ", receiver " +
+                                session.receiver + ")";
         const int expected = stopped ? 128 + stopped : 0;
         if (!status)
             Fail("the program did not end" + how);

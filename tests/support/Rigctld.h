@@ -2,11 +2,10 @@
 // A real rigctld driving Hamlib's dummy radio, on a free port of 127.0.0.1 for one test, and
 // its frequency read back by Hamlib's own client, rigctl.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace talvinor::test {
 

@@ -33,7 +33,8 @@ struct Client {
 
 } // namespace
 
-ScriptedPeer::ScriptedPeer(Answer answer, bool closeAtOnce) : answer_(std::move(answer)), closeAtOnce_(closeAtOnce) {
+ScriptedPeer::ScriptedPeer(Answer answer, bool closeAtOnce)
+    : answer_(std::move(answer)), closeAtOnce_(closeAtOnce) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     port_ = BindLoopback(listener_);
     ::listen(listener_, 16);
