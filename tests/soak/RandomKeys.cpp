@@ -2,10 +2,11 @@
 // random mix of every key it knows, restarted with the files it left after every exit, with a
 // private print scheduler or none, with INSTRUCT.EXE beside it or not, on terminals with and
 // without a palette, with a receiver to tune (a real rigctld, one that never answers, an
-// address where nobody listens) or none, now and then told to stop or hung up on. After every exit: the
-// program ended by its own exit (or by the stop, which saves first), TALVI.DAT is whole records, no file was
-// left behind, and every entry seen stored is still there or was deleted or rewritten by an answer the run
-// gave. A screen that does not change for 10 s while keys are sent is a hang.
+// address where nobody listens) or none, now and then told to stop or hung up on. After every
+// exit: the program ended by its own exit (or by the stop, which saves first), TALVI.DAT is
+// whole records, no file was left behind, and every entry seen stored is still there or was
+// deleted or rewritten by an answer the run gave. A screen that does not change for 10 s while
+// keys are sent is a hang.
 //
 //   random_keys [--minutes M] [--seed S] [--sabotage]
 //
