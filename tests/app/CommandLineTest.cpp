@@ -11,13 +11,15 @@
 namespace talvinor::test {
 namespace {
 
-// The environment variable stands in for the option; the option wins over it.
+// The environment variable stands in for the option; the option wins over it. A command other
+// than the screens takes no receiver, and pays no heed to the environment's.
 TEST(RigCommandLine, OptionOrEnvironment) {
     struct Case {
         std::vector<std::string> args;
         const char* environment; // nullptr: unset
         int status;
         std::optional<std::string> rig;
+        std::string complaint = {}; // what standard error names, when the status is 2
     };
     const std::vector<Case> cases = {
         {{}, nullptr, 0, std::nullopt},
@@ -26,12 +28,22 @@ TEST(RigCommandLine, OptionOrEnvironment) {
         {{"--rig=[::1]:7356", "data"}, nullptr, 0, "[::1]:7356"},
         {{}, "127.0.0.1:4532", 0, "127.0.0.1:4532"},
         {{"--rig", "localhost:4532"}, "127.0.0.1:7356", 0, "localhost:4532"},
-        {{"--rig", "localhost"}, nullptr, 2, std::nullopt},
-        {{}, "localhost:99999", 2, std::nullopt},
-        {{"--rig"}, nullptr, 2, std::nullopt},
+        {{"--rig", "localhost"}, nullptr, 2, std::nullopt, "--rig: give the receiver as HOST:PORT"},
+        {{}, "localhost:99999", 2, std::nullopt, "TALVINOR_RIG: the port must be a number from 1 to 65535"},
+        {{"--rig", "localhost:0"}, "localhost:4532", 2, std::nullopt, "--rig: the port"},
+        {{"--rig"}, nullptr, 2, std::nullopt, "--rig"},
+        {{"export", "csv", "list.csv"}, "localhost:99999", 0, std::nullopt},
+        {{"import", "list.csv"}, "127.0.0.1:4532", 0, std::nullopt},
+        {{"--rig", "localhost:4532", "export", "csv", "list.csv"},
+         nullptr,
+         2,
+         std::nullopt,
+         "--rig is for the screens"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.environment ? c.environment : "(no TALVINOR_RIG)");
+        std::string args;
+        for (const std::string& a : c.args) args += " " + a;
+        SCOPED_TRACE(args + (c.environment ? std::string(", TALVINOR_RIG=") + c.environment : ""));
         if (c.environment)
             ::setenv("TALVINOR_RIG", c.environment, 1);
         else
@@ -41,6 +53,9 @@ TEST(RigCommandLine, OptionOrEnvironment) {
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(parsed.status, c.status);
         EXPECT_EQ(errors.empty(), c.status == 0) << errors;
+        if (c.status != 0) {
+            EXPECT_NE(errors.find("talvinor: " + c.complaint), std::string::npos) << errors;
+        }
         if (c.status == 0) {
             ASSERT_TRUE(parsed.line);
             std::optional<std::string> rig;
