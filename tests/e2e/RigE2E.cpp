@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -147,6 +149,33 @@ TEST(RigE2E, NoReceiverFromTheEnvironmentIsSaidAndTheCountLineComesBack) {
     s->Key("Enter");
     EXPECT_TRUE(NoticeShown(*s, "No receiver at " + refusing.Address(), 2s)) << s->RowText(5);
     ASSERT_TRUE(LeaveWithoutBackUp(*s));
+}
+
+// A stop while the program waits for the receiver, or while its notice shows, is acted on
+// within the bound, and saves as it always does.
+TEST(RigE2E, AStopWhileWaitingForTheReceiverSavesAndEnds) {
+    for (bool duringNotice : {false, true}) {
+        SCOPED_TRACE(duringNotice ? "during the notice" : "during the wait");
+        ScriptedPeer peer(ScriptedPeer::Silent());
+        TempFolder folder;
+        WriteBytes(folder / "TALVI.DAT", ThreeEntries());
+        auto s = StartWithRig(folder, {"--rig", peer.Address()});
+        ASSERT_TRUE(ReachMainScreen(*s));
+        s->Key("Enter");
+        if (duringNotice) {
+            ASSERT_TRUE(NoticeShown(*s, "No answer from the receiver at " + peer.Address(), 2s))
+                << s->RowText(5);
+        } else {
+            ASSERT_TRUE(s->WaitFor([&] { return !peer.Lines().empty(); }, 2s));
+        }
+        const auto start = Clock::now();
+        s->Signal(SIGTERM);
+        EXPECT_EQ(s->WaitExit(5s), 128 + SIGTERM);
+        EXPECT_LT(Clock::now() - start, 1800ms);
+        EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), ThreeEntries());
+        EXPECT_EQ(std::filesystem::file_size(folder / "TALVINOR.DAT"), 280u);
+        EXPECT_TRUE(s->CursorVisible());
+    }
 }
 
 } // namespace
