@@ -13,11 +13,13 @@
 #include "core/ExitStatus.h"
 #include "core/Program.h"
 #include "print/CupsPrinter.h"
+#include "rig/RigConnection.h"
 #include "store/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,7 +67,10 @@ int RunScreens(const ScreenOptions& options) {
     InstallStopSignals();
     CupsPrinter printer;
     TerminalConsole console(printer, CarryOutCommand, ChainTo);
+    std::optional<RigConnection> rig;
+    if (options.rig) rig.emplace(*options.rig);
     Program program(console, ".");
+    if (rig) program.Receiver = LinkTo(*rig);
     console.BeforeKeyWait = console.OnSignal = StopCheck(program);
     int status = RunProgram(program);
     RestoreTerminal();

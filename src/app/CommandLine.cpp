@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -44,6 +45,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     app.footer(Footer);
     std::string folder;
     app.add_option("DIR", folder, "The folder whose list to open (the current folder by default)");
+    std::string rig;
+    app.add_option("--rig", rig,
+                   "The receiver that Enter on the main screen tunes\n"
+                   "to the highlighted entry, by the rigctl protocol\n"
+                   "(rigctld: port 4532, gqrx: 7356; [::1]:4532 for\n"
+                   "IPv6). Also TALVINOR_RIG=HOST:PORT in the\n"
+                   "environment. Without either, Enter does nothing.")
+        ->option_text("HOST:PORT")
+        ->envname("TALVINOR_RIG");
 
     const std::vector<std::string> formats = {"gqrx", "chirp", "sdrpp", "csv"};
     std::string importFolder, importFormat, listName;
@@ -90,6 +100,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         std::cerr << "talvinor: " << e.what() << "\n" << UsageOf(*CommandInUse(app)) << std::flush;
         return {std::nullopt, ExitUsage};
     }
+    // The receiver is the screens' alone: the environment's is no concern of a command.
+    const bool rigGiven = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a == "--rig" || a.rfind("--rig=", 0) == 0;
+    });
     if (import->parsed()) {
         line.command = CommandLine::Command::Import;
         if (!importFolder.empty()) line.import.folder = importFolder;
@@ -105,6 +119,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     } else if (!folder.empty()) {
         line.screens.folder = folder;
+    }
+    if (line.command != CommandLine::Command::Screens) {
+        if (rigGiven) {
+            std::cerr << "talvinor: --rig is for the screens, not for a command\n" << UsageOf(app) << std::flush;
+            return {std::nullopt, ExitUsage};
+        }
+    } else if (!rig.empty()) {
+        std::string why;
+        line.screens.rig = ParseRigAddress(rig, why);
+        if (!line.screens.rig) {
+            std::cerr << "talvinor: " << (rigGiven ? "--rig" : "TALVINOR_RIG") << ": " << why << "\n"
+                      << UsageOf(app) << std::flush;
+            return {std::nullopt, ExitUsage};
+        }
     }
     return {line, ExitSuccess};
 }

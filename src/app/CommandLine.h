@@ -3,6 +3,8 @@
 // command), or one of the commands that need no terminal. Parsing prints --help, --version
 // and usage errors itself.
 
+#include "rig/RigAddress.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@ namespace talvinor {
 // The screens, on the list in `folder`, as if started there.
 struct ScreenOptions {
     std::filesystem::path folder = ".";
+    std::optional<RigAddress> rig; // the receiver Enter tunes (--rig or TALVINOR_RIG)
 };
 
 // talvinor import: a list file's entries added to the folder's list.

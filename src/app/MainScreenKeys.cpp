@@ -5,6 +5,7 @@
 #include "entries/DeleteEntry.h"
 #include "entries/EditEntry.h"
 #include "print/PrintOut.h"
+#include "rig/TuneReceiver.h"
 #include "settings/ChangeInfo.h"
 #include "sortsearch/SearchEntries.h"
 #include "sortsearch/SortEntries.h"
@@ -30,6 +31,8 @@ constexpr std::array Keys = {
     MainScreenKey{Ordinary(Key::Esc), "<ESC>", "Exit", LeaveFromMainScreen, Afterwards::Nothing},
     MainScreenKey{Extended(Scan::Up), nullptr, nullptr, ScrollUp, Afterwards::Nothing},
     MainScreenKey{Extended(Scan::Down), nullptr, nullptr, ScrollDown, Afterwards::Nothing},
+    // Puts back the row of its notice; without a receiver it does nothing at all.
+    MainScreenKey{Ordinary(Key::Enter), nullptr, nullptr, TuneReceiver, Afterwards::Nothing},
 };
 
 static_assert(std::count_if(Keys.begin(), Keys.end(), [](const MainScreenKey& k) { return k.legendKey != nullptr; }) <=

@@ -52,6 +52,13 @@ KeyEvent Console::WaitKeyEvent() {
     return KeyEvent{true, WaitKey()};
 }
 
+bool Console::KeyWithin(std::chrono::milliseconds limit) {
+    if (pendingScan_) return true;
+    Present();
+    if (BeforeKeyWait) BeforeKeyWait();
+    return KeyArrives(limit);
+}
+
 std::string Console::ReadLine(std::string_view prompt) {
     WriteText(prompt);
     std::string line;

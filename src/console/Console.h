@@ -7,6 +7,7 @@
 #include "console/Screen.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,9 @@ public:
     std::string PollKey();
     uint8_t WaitKey();
     KeyEvent WaitKeyEvent(); // one whole key, ordinary or extended
+    // True as soon as a key waits, false when none came within `limit`. The key is left for
+    // the next read: for a notice that stays until a key or the end of its time.
+    bool KeyWithin(std::chrono::milliseconds limit);
     std::string ReadLine(std::string_view prompt);
     static constexpr size_t LongestLine = 255;
 
@@ -123,6 +127,7 @@ protected:
     // What each backend provides.
     virtual KeyEvent NextKey() = 0;                  // blocks until a key
     virtual std::optional<KeyEvent> NextKeyNow() = 0; // a key if one is waiting
+    virtual bool KeyArrives(std::chrono::milliseconds limit) = 0; // see KeyWithin
     virtual void Sound(int hertz, int ticks) = 0;
     virtual void StandardBeep() = 0;
     virtual bool HasColours() const { return true; }

@@ -34,6 +34,9 @@ public:
     std::vector<std::string> commands;
     std::vector<std::string> chained;
     std::vector<Palette> paletteChanges; // the palette after each change
+    // The limit of each KeyWithin. Time does not pass here: a wait with keys left in the
+    // script ends with the next one, a wait with none ends at its limit.
+    std::vector<std::chrono::milliseconds> keyWaits;
 
     // How the devices behave.
     bool coloursAvailable = true;
@@ -60,6 +63,10 @@ public:
 protected:
     KeyEvent NextKey() override;
     std::optional<KeyEvent> NextKeyNow() override;
+    bool KeyArrives(std::chrono::milliseconds limit) override {
+        keyWaits.push_back(limit);
+        return !keys.empty();
+    }
     void Sound(int hertz, int ticks) override { tones.push_back({hertz, ticks}); }
     void StandardBeep() override { ++beeps; }
     bool HasColours() const override { return coloursAvailable; }

@@ -46,6 +46,7 @@ protected:
     void PresentBeforeKey() override;
     KeyEvent NextKey() override;
     std::optional<KeyEvent> NextKeyNow() override;
+    bool KeyArrives(std::chrono::milliseconds limit) override;
     void Sound(int hertz, int ticks) override;
     void StandardBeep() override;
     bool HasColours() const override { return renderer_.Mode() != ColourMode::None; }

@@ -75,4 +75,19 @@ std::optional<KeyEvent> TerminalConsole::NextKeyNow() {
     return decoder_.Next();
 }
 
+bool TerminalConsole::KeyArrives(std::chrono::milliseconds limit) {
+    using Clock = KeyDecoder::Clock;
+    const Clock::time_point end = Clock::now() + limit;
+    for (;;) {
+        if (decoder_.HasKey()) return true;
+        const Clock::time_point now = Clock::now();
+        const auto settle = decoder_.Deadline();
+        // A sequence half come at the end of the limit is still waited for: it is a key.
+        if (now >= end && !settle) return false;
+        Clock::time_point wake = now >= end ? *settle : settle ? std::min(end, *settle) : end;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
+        if (!ReadInput(static_cast<int>(std::max<long long>(0, left.count())))) TerminalGone();
+    }
+}
+
 } // namespace talvinor

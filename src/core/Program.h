@@ -3,6 +3,7 @@
 // entry point in force and the console. Commands are functions of it and nothing else.
 
 #include "console/Console.h"
+#include "core/Receiver.h"
 #include "store/FrequencyEntry.h"
 #include "store/SettingsRecord.h"
 
@@ -25,6 +26,7 @@ struct Program {
     TrapEntry TrapInForce = TrapEntry::None;
     std::string FailureReport; // why the run could not go on, for standard error after the end
     bool SaveOnStop = false;   // a hang-up or SIGTERM saves both files: set once the list is loaded
+    ReceiverLink Receiver;     // the receiver Enter tunes: none unless one was given
 
     int EntryCount() const { return static_cast<int>(EntryTable.size()); }
     FrequencyEntry& Current() { return EntryTable[static_cast<size_t>(CurrentEntry - 1)]; }

@@ -44,6 +44,8 @@ TEST(InstructionPages, EveryPageFitsItsFrameAndEveryKeyOfTheProgramIsExplained) 
     for (const char* word : {"opening screen", "main screen", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "Esc",
                              "Up", "Down", "Palette", "back-up", "TALVI.DAT", "TALVINOR.DAT", "PgDn", "PgUp"})
         EXPECT_NE(all.find(word), std::string::npos) << word;
+    for (const char* receiver : {"Enter on the main screen", "--rig HOST:PORT", "TALVINOR_RIG"})
+        EXPECT_NE(all.find(receiver), std::string::npos) << receiver;
 }
 
 TEST(InstructionsReader, TheFirstPageInTheProgramsFrameAndColours) {

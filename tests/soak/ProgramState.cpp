@@ -26,7 +26,13 @@ bool WaitingForKey(pid_t pid) {
     if (words.size() < 4) return false;
     constexpr const char* Poll = "7";
     constexpr const char* Ppoll = "271";
-    if (words[0] == Poll) return words[3] == "0xffffffff" || words[3] == "0xffffffffffffffff";
+    if (words[0] == Poll) {
+        if (words[3] == "0xffffffff" || words[3] == "0xffffffffffffffff") return true;
+        // A notice that stays until a key or the end of its time polls the keyboard and the
+        // wake-up pipe (two descriptors) far longer than a lone Esc is waited for.
+        const unsigned long timeout = std::stoul(words[3], nullptr, 16);
+        return words[2] == "0x2" && timeout > 500 && timeout <= 60'000;
+    }
     if (words[0] == Ppoll) return words[3] == "0x0";
     return false;
 }

@@ -11,7 +11,8 @@
 namespace talvinor::soak {
 
 // Blocked in poll without a timeout: the console waits for a key and has none pending (a
-// lone Esc still being told from a sequence polls with a timeout).
+// lone Esc still being told from a sequence polls with a timeout). Also blocked in the poll
+// of a notice that a key ends, such as the receiver's, which has a timeout of seconds.
 bool WaitingForKey(pid_t pid);
 
 // Bytes the process has read through read(2) and the like, from anything; nothing when it is

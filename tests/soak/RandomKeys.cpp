@@ -1,11 +1,12 @@
 // The random-keys run: the real program in an 80 x 25 pseudo-terminal, typed at with a seeded
 // random mix of every key it knows, restarted with the files it left after every exit, with a
 // private print scheduler or none, with INSTRUCT.EXE beside it or not, on terminals with and
-// without a palette, now and then told to stop or hung up on. After every exit: the program
-// ended by its own exit (or by the stop, which saves first), TALVI.DAT is whole records, no
-// file was left behind, and every entry seen stored is still there or was deleted or
-// rewritten by an answer the run gave. A screen that does not change for 10 s while keys are
-// sent is a hang.
+// without a palette, with a receiver to tune (a real rigctld, one that never answers, an
+// address where nobody listens) or none, now and then told to stop or hung up on. After every
+// exit: the program ended by its own exit (or by the stop, which saves first), TALVI.DAT is
+// whole records, no file was left behind, and every entry seen stored is still there or was
+// deleted or rewritten by an answer the run gave. A screen that does not change for 10 s while
+// keys are sent is a hang.
 //
 //   random_keys [--minutes M] [--seed S] [--sabotage]
 //
@@ -19,6 +20,8 @@
 #include "print/PrivateScheduler.h"
 #include "store/FrequencyEntry.h"
 #include "support/PtySession.h"
+#include "support/Rigctld.h"
+#include "support/ScriptedPeer.h"
 #include "support/TestSupport.h"
 
 #include <chrono>
@@ -61,6 +64,9 @@ constexpr const char* Screens[] = {
     "Already exists.",
     "Invalid Entry",
     "Not found. Search again?",
+    "Receiver tuned to",
+    "No answer from the receiver at",
+    "No receiver at",
 };
 
 struct Options {
@@ -143,6 +149,7 @@ struct Session {
     bool instructions = false;
     std::string printer; // "scheduler", "paused" or "none"
     std::string terminal;
+    std::string receiver; // "rigctld", "silent", "nobody" or "none"
 };
 
 class Run {
@@ -158,6 +165,7 @@ public:
         // A copy of the program with no INSTRUCT.EXE beside it.
         fs::copy_file(TALVINOR_BINARY, bin_ / "talvinor");
         StartScheduler();
+        StartReceiver();
         test::WriteBytes(data_ / "TALVI.DAT", StartingList(mix_));
         ledger_.Seen(test::ReadBytes(data_ / "TALVI.DAT"));
         if (options_.sabotage) {
@@ -210,6 +218,21 @@ private:
         }
     }
 
+    void StartReceiver() {
+        try {
+            rigctld_ = std::make_unique<test::Rigctld>();
+        } catch (const std::exception& e) {
+            std::cout << "random-keys: no rigctld: " << e.what() << std::endl;
+        }
+    }
+
+    std::string ReceiverAddress(const std::string& receiver) const {
+        if (receiver == "rigctld") return rigctld_->Address();
+        if (receiver == "silent") return silent_.Address();
+        if (receiver == "nobody") return nobody_.Address();
+        return "";
+    }
+
     Session ChooseSession() {
         Session s;
         s.instructions = mix_.Below(2) == 0;
@@ -217,6 +240,9 @@ private:
         s.printer = scheduler_ ? printers[mix_.Below(3)] : "none";
         const char* terminals[] = {"truecolour", "256 colours", "16 colours"};
         s.terminal = terminals[mix_.Below(3)];
+        const char* receivers[] = {"none", "rigctld", "silent", "nobody"};
+        s.receiver = receivers[mix_.Below(4)];
+        if (s.receiver == "rigctld" && !rigctld_) s.receiver = "none";
         return s;
     }
 
@@ -230,6 +256,9 @@ private:
                                                                     : scheduler_->Socket());
         if (session.terminal != "truecolour") o.env.emplace_back("COLORTERM", "");
         if (session.terminal == "16 colours") o.env.emplace_back("TERM", "xterm");
+        // Only ever a receiver of the run's own on 127.0.0.1; and none that the environment of
+        // the run may name.
+        o.env.emplace_back("TALVINOR_RIG", ReceiverAddress(session.receiver));
         return o;
     }
 
@@ -300,7 +329,8 @@ private:
 
     void CheckAfterExit(const Session& session, std::optional<int> status, int stopped) {
         const std::string how = " (" + session.terminal + ", printer " + session.printer + ", INSTRUCT.EXE " +
-                                (session.instructions ? "present" : "absent") + ")";
+                                (session.instructions ? "present" : "absent") + ", receiver " +
+                                session.receiver + ")";
         const int expected = stopped ? 128 + stopped : 0;
         if (!status)
             Fail("the program did not end" + how);
@@ -327,6 +357,9 @@ private:
     fs::path root_ = folder_.path();
     fs::path data_ = root_ / "data", home_ = root_ / "home", bin_ = root_ / "bin";
     std::unique_ptr<test::PrivateScheduler> scheduler_;
+    std::unique_ptr<test::Rigctld> rigctld_;
+    test::ScriptedPeer silent_{test::ScriptedPeer::Silent()};
+    test::RefusingPort nobody_;
     EntryLedger ledger_;
     std::vector<std::string> failures_;
     std::deque<std::string> history_;
