@@ -70,7 +70,7 @@ TEST(CommandLineE2E, EachCaseAnswersWithoutATerminalAndWritesNothing) {
 
         std::vector<std::string> command = {c.program};
         command.insert(command.end(), c.args.begin(), c.args.end());
-        const Outcome run = RunCommand(command, {.folder = folder.path(), .env = {}, .timeout = std::chrono::seconds(10)});
+        const Outcome run = RunCommand(command, {.folder = folder.path(), .env = {{"LC_ALL", "C"}}, .timeout = std::chrono::seconds(10)});
 
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
