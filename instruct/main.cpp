@@ -1,16 +1,15 @@
 // INSTRUCT.EXE: the instructions of TALVINOR, page by page; Esc hands back to TALVINOR.
+#include "HandBack.h"
+#include "InstructionPages.h"
+#include "InstructionsReader.h"
 #include "app/BackupCopy.h"
 #include "app/ChainProgram.h"
 #include "app/CrashSignals.h"
 #include "app/StopSignals.h"
 #include "console/TerminalConsole.h"
-#include "HandBack.h"
-#include "InstructionPages.h"
-#include "InstructionsReader.h"
 #include "print/CupsPrinter.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -30,7 +29,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
                  "PgDn or Space turns to the next page, PgUp to the one before, and Esc starts\n"
                  "talvinor again at its opening screen. TALVINOR's opening screen runs it on Enter.",
                  "INSTRUCT.EXE"};
-    app.set_version_flag("--version", std::string("INSTRUCT.EXE ") + TALVINOR_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", std::string("INSTRUCT.EXE ") + TALVINOR_VERSION,
+                         "Print the version and exit");
     app.footer("See talvinor(1).");
     try {
         app.parse(argc, argv);
@@ -39,7 +39,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "INSTRUCT.EXE: " << e.what() << "\n" << CLI::Formatter().make_usage(&app, "INSTRUCT.EXE") << std::flush;
+        std::cerr << "INSTRUCT.EXE: " << e.what() << "\n"
+                  << CLI::Formatter().make_usage(&app, "INSTRUCT.EXE") << std::flush;
         return 2;
     }
     return std::nullopt;

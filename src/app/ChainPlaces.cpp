@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#if !defined(TALVINOR_INSTALL_PREFIX) || !defined(TALVINOR_INSTALL_BINDIR) || !defined(TALVINOR_INSTALL_PROGRAMDIR)
+#if !defined(TALVINOR_INSTALL_PREFIX) || !defined(TALVINOR_INSTALL_BINDIR) ||                                \
+    !defined(TALVINOR_INSTALL_PROGRAMDIR)
 #error "the build gives the installed folders"
 #endif
 

@@ -3,7 +3,6 @@
 #include "app/ChainPlaces.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,6 +20,8 @@ struct PlacesCase {
 
 const std::string Bin = TALVINOR_REL_BINDIR, Own = TALVINOR_REL_PROGRAMDIR;
 
+// One row a case.
+// clang-format off
 const PlacesCase Cases[] = {
     {"installed talvinor", "INSTRUCT.EXE", "/opt/t/" + Bin + "/talvinor",
      {"./INSTRUCT.EXE", "/opt/t/" + Bin + "/INSTRUCT.EXE", "/opt/t/" + Own + "/INSTRUCT.EXE",
@@ -36,6 +37,7 @@ const PlacesCase Cases[] = {
     {"a name with a folder", "../INSTRUCT.EXE", "/opt/t/" + Bin + "/talvinor", {}},
     {"no name", "", "/opt/t/" + Bin + "/talvinor", {}},
 };
+// clang-format on
 
 TEST(ChainPlaces, EachProgramLooksForTheOtherInOrder) {
     for (const PlacesCase& c : Cases) {

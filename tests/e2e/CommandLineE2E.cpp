@@ -4,10 +4,9 @@
 #include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,9 @@ std::vector<std::pair<std::string, std::string>> Contents(const fs::path& folder
     return contents;
 }
 
-int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct CommandCase {
     const char* what;
@@ -40,6 +41,8 @@ struct CommandCase {
 
 const std::string Version = TALVINOR_VERSION;
 
+// One row a case.
+// clang-format off
 const CommandCase Cases[] = {
     {"help", TALVINOR_BINARY, {"--help"}, 0, "TALVINOR, a keyboard-driven", "", 0},
     {"short help", TALVINOR_BINARY, {"-h"}, 0, "TALVINOR, a keyboard-driven", "", 0},
@@ -58,6 +61,7 @@ const CommandCase Cases[] = {
     {"instructions unknown option", INSTRUCT_BINARY, {"--colour"}, 2, "", "INSTRUCT.EXE: ", 2},
     {"instructions argument", INSTRUCT_BINARY, {"page"}, 2, "", "INSTRUCT.EXE: ", 2},
 };
+// clang-format on
 
 TEST(CommandLineE2E, EachCaseAnswersWithoutATerminalAndWritesNothing) {
     for (const CommandCase& c : Cases) {
@@ -70,7 +74,9 @@ TEST(CommandLineE2E, EachCaseAnswersWithoutATerminalAndWritesNothing) {
 
         std::vector<std::string> command = {c.program};
         command.insert(command.end(), c.args.begin(), c.args.end());
-        const Outcome run = RunCommand(command, {.folder = folder.path(), .env = {{"LC_ALL", "C"}}, .timeout = std::chrono::seconds(10)});
+        const Outcome run = RunCommand(
+            command,
+            {.folder = folder.path(), .env = {{"LC_ALL", "C"}}, .timeout = std::chrono::seconds(10)});
 
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
@@ -95,7 +101,8 @@ TEST(CommandLineE2E, EachCaseAnswersWithoutATerminalAndWritesNothing) {
 TEST(CommandLineE2E, HelpNamesEveryOptionAndTheExitStatuses) {
     const Outcome run = RunCommand({TALVINOR_BINARY, "--help"});
     ASSERT_EQ(run.status, 0);
-    for (const char* text : {"Usage: talvinor", "DIR", "--help", "--version", "Exit status:", "3 the back-up copy"})
+    for (const char* text :
+         {"Usage: talvinor", "DIR", "--help", "--version", "Exit status:", "3 the back-up copy"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
 }
 

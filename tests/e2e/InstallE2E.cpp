@@ -5,13 +5,12 @@
 #include "support/E2EFixtures.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace talvinor::test {
 namespace {
@@ -73,8 +72,8 @@ TEST_P(InstallE2E, PutsTalvinorOnThePathAndTheInstructionsInAFolderOfTheirOwn) {
     EXPECT_TRUE(fs::is_regular_file(prefix / TALVINOR_REL_DATADIR / "applications" / "talvinor.desktop"));
 
     // Found by name on a PATH of the installed folder alone, from anywhere.
-    const Outcome run = RunCommand({"talvinor", "--version"},
-                                          {.folder = place.path(), .env = {{"PATH", bindir.string()}}});
+    const Outcome run =
+        RunCommand({"talvinor", "--version"}, {.folder = place.path(), .env = {{"PATH", bindir.string()}}});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::string("talvinor ") + TALVINOR_VERSION + "\n");
 }
@@ -102,7 +101,8 @@ TEST_P(InstallE2E, EnterReachesTheInstalledInstructionsAndEscComesBackFromAnyFol
 TEST_P(InstallE2E, ACopyOfTheInstructionsBesideTheListStillWins) {
     fs::create_directory(place / "list");
     // A stand-in that shows where it was started from, then waits to be ended.
-    WriteBytes(place / "list" / "INSTRUCT.EXE", "#!/bin/sh\necho 'the copy in the list folder'\nexec sleep 30\n");
+    WriteBytes(place / "list" / "INSTRUCT.EXE",
+               "#!/bin/sh\necho 'the copy in the list folder'\nexec sleep 30\n");
     fs::permissions(place / "list" / "INSTRUCT.EXE", fs::perms::owner_all);
     PtyOptions options = In(place / "list", {{"PATH", bindir.string() + ":/usr/bin:/bin"}});
     options.program = (bindir / "talvinor").string();

@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,8 +50,9 @@ TEST(ManPageE2E, MandocFindsNothingToWarnAbout) {
 }
 
 TEST(ManPageE2E, ManShowsItWithoutWarnings) {
-    const Outcome run = RunCommand({"man", "--warnings", "-l", Page},
-                                          {.folder = ".", .env = {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}}});
+    const Outcome run =
+        RunCommand({"man", "--warnings", "-l", Page},
+                   {.folder = ".", .env = {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}}});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("THE INSTRUCTIONS PROGRAM"), std::string::npos);
@@ -74,7 +74,8 @@ TEST(ManPageE2E, NamesEveryOptionAndCommandOfTheCommandLine) {
     }
     EXPECT_TRUE(options.count("--version")); // the reading of the help text works
     for (const auto& option : options)
-        EXPECT_NE(roff.find("\\fB" + option + "\\fR"), std::string::npos) << option << " is not in the manual page";
+        EXPECT_NE(roff.find("\\fB" + option + "\\fR"), std::string::npos)
+            << option << " is not in the manual page";
     for (const auto& command : commands)
         EXPECT_NE(roff.find("\\fB" + command), std::string::npos) << command << " is not in the manual page";
 }

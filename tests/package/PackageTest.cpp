@@ -4,11 +4,10 @@
 #include "support/CommandRun.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -36,12 +35,12 @@ class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<TempFolder>();
-        const Outcome run =
-            RunCommand({CPACK_COMMAND_PATH, "-G", "DEB", "-B", folder_->path().string(), "--config",
-                        std::string(TALVINOR_BUILD_DIR) + "/CPackConfig.cmake"},
-                       {.folder = folder_->path(), .env = {}, .timeout = 120s});
+        const Outcome run = RunCommand({CPACK_COMMAND_PATH, "-G", "DEB", "-B", folder_->path().string(),
+                                        "--config", std::string(TALVINOR_BUILD_DIR) + "/CPackConfig.cmake"},
+                                       {.folder = folder_->path(), .env = {}, .timeout = 120s});
         cpackReport_ = run.out + run.err;
-        const fs::path deb = folder_->path() / ("talvinor_" + std::string(TALVINOR_VERSION) + "_" + Architecture() + ".deb");
+        const fs::path deb =
+            folder_->path() / ("talvinor_" + std::string(TALVINOR_VERSION) + "_" + Architecture() + ".deb");
         if (run.status == 0 && fs::exists(deb)) deb_ = deb;
     }
     static void TearDownTestSuite() { folder_.reset(); }
@@ -60,7 +59,9 @@ protected:
     }
 
     static std::string FileInPackage(const std::string& path) {
-        return RunCommand({"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -xOf - \"$1\"", deb_.string(), path}).out;
+        return RunCommand(
+                   {"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -xOf - \"$1\"", deb_.string(), path})
+            .out;
     }
 
     static inline std::unique_ptr<TempFolder> folder_;
@@ -144,9 +145,8 @@ TEST_F(PackageTest, TheManualPageIsCompressedAndReadable) {
 TEST_F(PackageTest, LintianFindsNoErrors) {
     if (!Have("lintian")) GTEST_SKIP() << "lintian is not installed";
     const auto start = std::chrono::steady_clock::now();
-    const Outcome run =
-        RunCommand({"lintian", "--fail-on", "error", "--no-tag-display-limit", deb_.string()},
-                   {.folder = folder_->path(), .env = {}, .timeout = 240s});
+    const Outcome run = RunCommand({"lintian", "--fail-on", "error", "--no-tag-display-limit", deb_.string()},
+                                   {.folder = folder_->path(), .env = {}, .timeout = 240s});
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_GE(run.status, 0) << "lintian took longer than its bound";
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -160,13 +160,15 @@ TEST_F(PackageTest, UnpackedItRunsAndItsManualPageIsFound) {
     const Outcome unpack = RunCommand({"dpkg-deb", "-x", deb_.string(), root.path().string()});
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     const fs::path bin = root / "usr" / "bin";
-    const Outcome version = RunCommand({"talvinor", "--version"}, {.folder = root.path(), .env = {{"PATH", bin.string()}}});
+    const Outcome version =
+        RunCommand({"talvinor", "--version"}, {.folder = root.path(), .env = {{"PATH", bin.string()}}});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, std::string("talvinor ") + TALVINOR_VERSION + "\n");
     const Outcome help = RunCommand({(root / "usr/libexec/talvinor/INSTRUCT.EXE").string(), "--help"});
     EXPECT_EQ(help.status, 0) << help.err;
     const Outcome page =
-        RunCommand({"man", "-w", "talvinor"}, {.folder = root.path(), .env = {{"MANPATH", (root / "usr/share/man").string()}}});
+        RunCommand({"man", "-w", "talvinor"},
+                   {.folder = root.path(), .env = {{"MANPATH", (root / "usr/share/man").string()}}});
     EXPECT_EQ(page.out, (root / "usr/share/man/man1/talvinor.1.gz").string() + "\n") << page.err;
 }
 
@@ -176,13 +178,16 @@ TEST_F(PackageTest, InstalledItRunsAndItsManualPageIsFound) {
     const char* throwaway = std::getenv("TALVINOR_THROWAWAY_MACHINE");
     if (::geteuid() != 0 || !throwaway || std::string(throwaway) != "1")
         GTEST_SKIP() << "installs only as root on a throw-away machine (TALVINOR_THROWAWAY_MACHINE=1)";
-    const Outcome install = RunCommand({"dpkg", "-i", deb_.string()}, {.folder = ".", .env = {}, .timeout = 120s});
+    const Outcome install =
+        RunCommand({"dpkg", "-i", deb_.string()}, {.folder = ".", .env = {}, .timeout = 120s});
     ASSERT_EQ(install.status, 0) << install.out << install.err;
-    const Outcome version = RunCommand({"talvinor", "--version"}, {.folder = "/", .env = {{"PATH", "/usr/bin:/bin"}}});
+    const Outcome version =
+        RunCommand({"talvinor", "--version"}, {.folder = "/", .env = {{"PATH", "/usr/bin:/bin"}}});
     EXPECT_EQ(version.out, std::string("talvinor ") + TALVINOR_VERSION + "\n");
     const Outcome page = RunCommand({"man", "-w", "talvinor"});
     EXPECT_EQ(page.out, "/usr/share/man/man1/talvinor.1.gz\n") << page.err;
-    const Outcome purge = RunCommand({"dpkg", "--purge", "talvinor"}, {.folder = ".", .env = {}, .timeout = 120s});
+    const Outcome purge =
+        RunCommand({"dpkg", "--purge", "talvinor"}, {.folder = ".", .env = {}, .timeout = 120s});
     EXPECT_EQ(purge.status, 0) << purge.out << purge.err;
 }
 
