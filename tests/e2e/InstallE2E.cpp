@@ -23,6 +23,9 @@ fs::path RunningProgram(PtySession& s) {
     return fs::read_symlink("/proc/" + std::to_string(s.Pid()) + "/exe", error);
 }
 
+// The opening screen's own line: the instruction pages show "<SPACE BAR>" too.
+bool AtOpeningScreen(PtySession& s) { return s.WaitForText(14, 27, "<SPACE BAR>   Continue", 10s); }
+
 bool Executable(const fs::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0111;
@@ -83,7 +86,7 @@ TEST_P(InstallE2E, EnterReachesTheInstalledInstructionsAndEscComesBackFromAnyFol
     PtyOptions options = In(place / "list", {{"PATH", bindir.string()}});
     options.program = (bindir / "talvinor").string();
     PtySession s(options);
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>", 10s)) << s.ScreenText();
+    ASSERT_TRUE(AtOpeningScreen(s)) << s.ScreenText();
 
     s.Key("Enter");
     ASSERT_TRUE(s.WaitForScreenContaining("Page 1 of", 10s)) << s.ScreenText();
@@ -91,7 +94,7 @@ TEST_P(InstallE2E, EnterReachesTheInstalledInstructionsAndEscComesBackFromAnyFol
     EXPECT_EQ(RunningProgram(s), programdir / "INSTRUCT.EXE");
 
     s.Key("Esc");
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>", 10s)) << s.ScreenText();
+    ASSERT_TRUE(AtOpeningScreen(s)) << s.ScreenText();
     EXPECT_EQ(RunningProgram(s), bindir / "talvinor");
     ASSERT_TRUE(ReachMainScreen(s));
     ASSERT_TRUE(LeaveWithoutBackUp(s));
@@ -107,7 +110,7 @@ TEST_P(InstallE2E, ACopyOfTheInstructionsBesideTheListStillWins) {
     PtyOptions options = In(place / "list", {{"PATH", bindir.string() + ":/usr/bin:/bin"}});
     options.program = (bindir / "talvinor").string();
     PtySession s(options);
-    ASSERT_TRUE(s.WaitForScreenContaining("<SPACE BAR>", 10s)) << s.ScreenText();
+    ASSERT_TRUE(AtOpeningScreen(s)) << s.ScreenText();
     s.Key("Enter");
     EXPECT_TRUE(s.WaitForScreenContaining("the copy in the list folder", 10s)) << s.ScreenText();
 }
