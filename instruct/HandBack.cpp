@@ -10,7 +10,7 @@ void HandBackToTalvinor(Console& c) {
     c.ErrorHandler = [&c](ErrorKind) {
         MissingProgramNotice(
             c, {"                       Cannot find the program talvinor!                        ",
-                "       talvinor and INSTRUCT.EXE must be in the same folder to go back.         ",
+                "      talvinor must be in this folder, beside INSTRUCT.EXE, or installed.       ",
                 "                         Press any key to leave...                              "});
         c.SetColours(Colour::LightGrey, Colour::Black, 0);
         c.ClearScreen();

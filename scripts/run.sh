@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$root/build" talvinor instruct >/dev/null
+ninja -C "$root/build" talvinor instruct man_pages package_changelog >/dev/null # all that an install takes
 
 mkdir -p "$root/data"
 cd "$root/data"

@@ -1,10 +1,11 @@
 #include "app/ChainProgram.h"
 
+#include "app/ChainPlaces.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace talvinor {
 
@@ -20,12 +21,10 @@ bool IsProgram(const std::filesystem::path& path) {
 bool ChainTo(std::string_view programName, const std::function<void()>& handOver,
              const std::function<void()>& takeBack) {
     std::string name(programName);
-    if (name.empty() || name.find('/') != std::string::npos) return false;
-    std::vector<std::filesystem::path> places = {std::filesystem::path(".") / name};
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) places.push_back(self.parent_path() / name);
-    for (const auto& place : places) {
+    if (error) self.clear();
+    for (const auto& place : ChainPlaces(name, self)) {
         if (!IsProgram(place)) continue;
         handOver();
         char* argv[] = {name.data(), nullptr};

@@ -7,7 +7,7 @@
 
 namespace talvinor {
 
-// Starts `programName` from the current folder or the folder of this program's own file.
+// Starts `programName` from the first of its places (ChainPlaces.h) that holds it.
 // `handOver` runs just before a program is started, `takeBack` when it would not start after
 // all. Returns only when nothing was started: false.
 bool ChainTo(std::string_view programName, const std::function<void()>& handOver,

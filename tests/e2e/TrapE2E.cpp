@@ -79,6 +79,8 @@ TEST(TrapE2E, EscAtOnceInAnEmptyFolderEndsOnTheClosingNoticeAndLoadsNothing) {
 
 TEST(TrapE2E, EnterWithoutInstructShowsTheNoticeThenTheOpeningScreenEachTime) {
     // A copy of the program with no INSTRUCT.EXE beside it, run from a folder without one.
+    if (fs::exists(TALVINOR_CONFIGURED_INSTRUCT))
+        GTEST_SKIP() << "this build's installation is on the machine: " << TALVINOR_CONFIGURED_INSTRUCT;
     TempFolder place;
     fs::create_directory(place / "bin");
     fs::create_directory(place / "data");
