@@ -2,7 +2,7 @@
 # Everything installed above goes in, under /usr, with the desktop entry and the files that
 # a Debian package carries in its documentation folder.
 
-set(TALVINOR_PACKAGE_CONTACT "The TALVINOR project <talvinor@users.noreply.github.com>"
+set(TALVINOR_PACKAGE_CONTACT "The TALVINOR project <talvinor@example.org>"
     CACHE STRING "The package's maintainer, name and address")
 
 # Started from a desktop menu, it runs in a terminal of its own.
