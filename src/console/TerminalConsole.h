@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
+#include "console/PlainLines.h"
 #include "console/Printer.h"
 #include "console/Renderer.h"
 #include "console/StackReserve.h"
@@ -74,9 +75,12 @@ private:
     StackReserve reserve_;
     Renderer renderer_;
     KeyDecoder decoder_;
+    PlainLines plainLines_;
     std::string frame_;
     bool frameHeld_ = false; // a frame was held back for keys that were waiting
     bool linuxConsole_ = false;
+    bool plain_ = false;
+    std::string bell_ = "\a";
 };
 
 // How the terminal shows colours, from TERM, COLORTERM and its terminfo entry (if it has one).

@@ -9,8 +9,8 @@ namespace talvinor::terminal {
 // Raw mode from here on, once; RestoreTerminal (in TerminalConsole.h) undoes it.
 void EnableRawMode();
 // The bytes RestoreTerminal writes: colours reset, the whole terminal as the scroll region,
-// cursor shown, and on the Linux console its own bell back (set before raw mode, never from
-// a signal handler).
+// cursor shown, the ordinary character set, and on the Linux console its own bell back; none on
+// a terminal sent plain lines only (set before raw mode, never from a signal handler).
 void SetRestoreBytes(const char* bytes);
 
 // SIGWINCH notes a resize and wakes the key wait through a pipe.

@@ -29,7 +29,8 @@ std::string RightAligned(std::string text, size_t width) {
 // zeros, not the binary value's 999999999999999939709...
 template <typename Value> std::string RoundedMagnitude(Value value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     std::string significant; // the digits, the point left out
