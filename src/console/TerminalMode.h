@@ -15,7 +15,7 @@ void SetRestoreBytes(const char* bytes);
 
 // SIGWINCH notes a resize and wakes the key wait through a pipe.
 void WatchResizes();
-void StopWatchingResizes();
+void StopWatchingResizes(); // the handler that was there before is put back
 bool ResizePending();
 void NoteResize();   // the size is checked again before the next frame
 void ClearResize();  // the size is being checked now
