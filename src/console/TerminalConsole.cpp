@@ -139,8 +139,8 @@ TerminalConsole::~TerminalConsole() {
     terminal::StopWatchingResizes();
 }
 
-std::string TerminalConsole::Execute(std::string_view commandLine) {
-    if (!runCommand_) return {};
+CommandOutcome TerminalConsole::Execute(std::string_view commandLine) {
+    if (!runCommand_) return {"", false}; // no command interpreter: nothing could start
     return runCommand_(commandLine);
 }
 

@@ -19,8 +19,9 @@ namespace talvinor {
 // advance and calls tcsetattr).
 void RestoreTerminal();
 
-// What the command interpreter printed for a command line, as code page 437 text.
-using CommandRunner = std::function<std::string(std::string_view commandLine)>;
+// What the command interpreter printed for a command line, as code page 437 text, and
+// whether the command succeeded.
+using CommandRunner = std::function<CommandOutcome(std::string_view commandLine)>;
 // Starts a program in this one's place, calling `handOver` just before and `takeBack` when it
 // would not start after all; returns (false) only when nothing was started.
 using ProgramChainer = std::function<bool(std::string_view programName, const std::function<void()>& handOver,
@@ -57,7 +58,7 @@ protected:
         return printer_.Send(text, lineEnd);
     }
     void PrinterJobEnd() override { printer_.End(); }
-    std::string Execute(std::string_view commandLine) override;
+    CommandOutcome Execute(std::string_view commandLine) override;
     bool Chain(std::string_view programName) override;
     std::string Today() override;
     void Finish(int status) override;
