@@ -1,6 +1,7 @@
 #include "app/BackupCopy.h"
 
 #include "console/Cp437.h"
+#include "console/TerminalCharset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +57,8 @@ std::vector<std::string> MatchingFiles(const char* pattern) {
     return names;
 }
 
-// What a command printed, made fit for the screen: its own line ends, no control bytes.
+// What a command printed, made fit for the screen: its own line ends, no control bytes, and
+// its characters read in the locale's code set, as the terminal's are.
 std::string ScreenText(const std::string& output) {
     std::string clean;
     for (char c : output) {
@@ -66,7 +68,17 @@ std::string ScreenText(const std::string& output) {
         else if (c == '\n' || (b >= 32 && b != 127))
             clean.push_back(c);
     }
-    return Utf8ToCp437(clean);
+    const TerminalCharset& charset = CurrentTerminalCharset();
+    if (charset.utf8) return Utf8ToCp437(clean);
+    std::string text;
+    for (char c : clean) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            text.push_back(c);
+        else if (auto ch = charset.typedHigh[b - 0x80])
+            text.push_back(static_cast<char>(*ch));
+    }
+    return text;
 }
 
 CommandOutcome RunMcopy(const std::vector<std::string>& files, char drive) {

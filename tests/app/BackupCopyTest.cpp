@@ -1,7 +1,9 @@
-// The back-up copy carried out by the real mtools on a floppy image.
+// The back-up copy carried out by the real mtools on a floppy image, and by a stand-in that
+// says what it is told to.
 
 #include "app/BackupCopy.h"
 
+#include "console/TerminalCharset.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -106,6 +108,27 @@ TEST_F(BackUpCopy, PlainMessagesAndAFailureWhenThereIsNothingToCopyOrNoMtools) {
     outcome = CarryOutCommand("copy TALVI*.DAT A:");
     EXPECT_EQ(outcome.output, "The back-up copy needs mcopy (from mtools), which is not installed.\n");
     EXPECT_FALSE(outcome.succeeded);
+}
+
+// mcopy speaks the locale's code set, as the terminal does: its words reach the screen as the
+// code page's letters either way.
+TEST_F(BackUpCopy, TheCopysMessagesAreReadInTheLocalesCodeSet) {
+    test::WriteBytes("TALVI.DAT", std::string(46, 'x'));
+    test::TempFolder tools;
+    test::WriteBytes(tools / "mcopy", "#!/bin/sh\nprintf '%b' \"$TALKS\"\nexit 1\n");
+    std::filesystem::permissions(tools / "mcopy", std::filesystem::perms::owner_all);
+    Keep("PATH", tools.path().string());
+
+    Keep("TALKS", "Caf\\0351 pleine\\n");
+    UseTerminalCharset(BuildTerminalCharset("ISO-8859-1", {}));
+    CommandOutcome outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "Caf\x82 pleine\n");
+    EXPECT_FALSE(outcome.succeeded);
+
+    Keep("TALKS", "Caf\\0303\\0251 pleine\\n");
+    UseTerminalCharset(BuildTerminalCharset("UTF-8", {}));
+    outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "Caf\x82 pleine\n");
 }
 
 } // namespace
