@@ -29,8 +29,8 @@ void TerminalConsole::Present() {
     if (!frame_.empty()) WriteOut(frame_);
 }
 
+// The bell as the terminal's description gives it; only the Linux console is told its pitch.
 void TerminalConsole::Sound(int hertz, int ticks) {
-    if (!linuxConsole_) return WriteOut(bell_);
     std::string bytes;
     if (linuxConsole_) {
         long ms = std::lround(ticks * 1000.0 / 18.2);
