@@ -23,7 +23,9 @@ const fs::path* Latin1LocaleFolder() {
     static const bool made = [] {
         const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
                                     (folder.path() / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0 && fs::exists(folder.path() / "en_US.ISO-8859-1");
+        // Its status is 1 also for mere warnings, after which the locale is made all the same.
+        [[maybe_unused]] const int status = std::system(command.c_str());
+        return fs::exists(folder.path() / "en_US.ISO-8859-1" / "LC_CTYPE");
     }();
     return made ? &folder.path() : nullptr;
 }
