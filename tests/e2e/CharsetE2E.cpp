@@ -42,13 +42,26 @@ struct Cell {
 };
 using Snapshot = std::vector<std::vector<Cell>>; // rows 1-25, columns 1-80
 
+bool operator==(const Cell& a, const Cell& b) { return a.glyph == b.glyph && a.fg == b.fg && a.bg == b.bg; }
+
+// The screen once it has stood still: on a busy machine a frame may come in more than one read.
 Snapshot Take(PtySession& s) {
+    auto now = [&s] {
+        Snapshot shot(25, std::vector<Cell>(80));
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col)
+                shot[row - 1][col - 1] = {s.Glyph(row, col) == 0 ? U' ' : s.Glyph(row, col),
+                                          s.Foreground(row, col), s.Background(row, col)};
+        return shot;
+    };
     s.Settle(150ms);
-    Snapshot shot(25, std::vector<Cell>(80));
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col)
-            shot[row - 1][col - 1] = {s.Glyph(row, col) == 0 ? U' ' : s.Glyph(row, col),
-                                      s.Foreground(row, col), s.Background(row, col)};
+    Snapshot shot = now();
+    for (int tries = 0; tries < 20; ++tries) {
+        s.Settle(150ms);
+        Snapshot again = now();
+        if (again == shot) break;
+        shot = std::move(again);
+    }
     return shot;
 }
 
@@ -108,7 +121,8 @@ bool IsLineDrawing(char32_t glyph) { return glyph >= 0x2500 && glyph <= 0x257F; 
                        << locale.name << " row " << row << " col " << col << ": " << what << " (U+"
                        << std::hex << int(want.glyph) << " shown as U+" << int(got.glyph) << ")";
             };
-            if (got.fg != want.fg || got.bg != want.bg) return failure("colours moved");
+            // A blank's foreground shows nowhere, and the renderer leaves it as it finds it.
+            if (got.bg != want.bg || (want.glyph != ' ' && got.fg != want.fg)) return failure("colours moved");
             const uint8_t ch = UnicodeToCp437(want.glyph).value_or('?');
             if (want.glyph < 0x80) {
                 if (got.glyph != want.glyph) return failure("text moved");
@@ -157,6 +171,7 @@ ScreensRun RunScreens(Env env, bool latin1, std::string_view typedDescription) {
     s.Send(typedDescription);
     s.Key("Enter");
     EXPECT_TRUE(s.WaitForScreenContaining("now 3 entries", 10s)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitFor([&] { return s.CursorRow() == 17 && s.CursorCol() == 13; }, 10s)) << s.ScreenText();
     run.adding = Take(s);
     s.Key("Enter");
     EXPECT_TRUE(s.WaitForScreenContaining("<F1> Add", 10s)) << s.ScreenText();
