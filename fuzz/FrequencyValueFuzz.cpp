@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::isfinite(single), "every reading has a single to show");
     const std::string shown = FrequencyFormat(single);
     if (IsValidFrequency(value)) Check(shown.size() == 9 && shown[4] == '.', "a valid value fits its column");
+    const std::string echoed = FrequencyFormat(value);
+    Check(echoed.size() >= 9 && echoed[echoed.size() - 5] == '.', "the value read has four decimals");
+    if (IsValidFrequency(value)) Check(echoed.size() == 9, "a valid value read fits its column");
 
     std::string stripped;
     for (char c : line)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libvterm-dev libncurses-dev ncurses-term tmux mtools cups cups-client libcups2-dev clang libclang-rt-14-dev
-          libcli11-dev nlohmann-json3-dev chirp python3 libhamlib-utils
+          libcli11-dev nlohmann-json3-dev chirp python3 libhamlib-utils locales
           scdoc mandoc man-db dpkg-dev file lintian desktop-file-utils)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,6 +1,7 @@
 #include "app/BackupCopy.h"
 
 #include "console/Cp437.h"
+#include "console/TerminalCharset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +57,8 @@ std::vector<std::string> MatchingFiles(const char* pattern) {
     return names;
 }
 
-// What a command printed, made fit for the screen: its own line ends, no control bytes.
+// What a command printed, made fit for the screen: its own line ends, no control bytes, and
+// its characters read in the locale's code set, as the terminal's are.
 std::string ScreenText(const std::string& output) {
     std::string clean;
     for (char c : output) {
@@ -66,10 +68,20 @@ std::string ScreenText(const std::string& output) {
         else if (c == '\n' || (b >= 32 && b != 127))
             clean.push_back(c);
     }
-    return Utf8ToCp437(clean);
+    const TerminalCharset& charset = CurrentTerminalCharset();
+    if (charset.utf8) return Utf8ToCp437(clean);
+    std::string text;
+    for (char c : clean) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            text.push_back(c);
+        else if (auto ch = charset.typedHigh[b - 0x80])
+            text.push_back(static_cast<char>(*ch));
+    }
+    return text;
 }
 
-std::string RunMcopy(const std::vector<std::string>& files, char drive) {
+CommandOutcome RunMcopy(const std::vector<std::string>& files, char drive) {
     std::vector<std::string> args = {"mcopy", "-o"};
     for (const auto& f : files) args.push_back("./" + f); // never read as a drive or an option
     args.push_back(std::string(1, drive) + ":");
@@ -79,7 +91,7 @@ std::string RunMcopy(const std::vector<std::string>& files, char drive) {
 
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
-        return std::string("The back-up copy could not start: ") + std::strerror(errno) + "\n";
+        return {std::string("The back-up copy could not start: ") + std::strerror(errno) + "\n", false};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -91,8 +103,8 @@ std::string RunMcopy(const std::vector<std::string>& files, char drive) {
     ::close(out[1]);
     if (rc != 0) {
         ::close(out[0]);
-        if (rc == ENOENT) return "The back-up copy needs mcopy (from mtools), which is not installed.\n";
-        return std::string("The back-up copy could not start: ") + std::strerror(rc) + "\n";
+        if (rc == ENOENT) return {"The back-up copy needs mcopy (from mtools), which is not installed.\n", false};
+        return {std::string("The back-up copy could not start: ") + std::strerror(rc) + "\n", false};
     }
     std::string output;
     char buffer[4096];
@@ -107,19 +119,19 @@ std::string RunMcopy(const std::vector<std::string>& files, char drive) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (output.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        output = "The back-up copy failed.\n";
-    return ScreenText(output);
+    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (output.empty() && !succeeded) output = "The back-up copy failed.\n";
+    return {ScreenText(output), succeeded};
 }
 
 } // namespace
 
-std::string CarryOutCommand(std::string_view commandLine) {
+CommandOutcome CarryOutCommand(std::string_view commandLine) {
     auto drive = BackupDrive(commandLine);
     if (!drive)
-        return "This program can run only its back-up copy, not \"" + std::string(commandLine) + "\".\n";
+        return {"This program can run only its back-up copy, not \"" + std::string(commandLine) + "\".\n", false};
     std::vector<std::string> files = MatchingFiles("TALVI*.DAT");
-    if (files.empty()) return "No file matches TALVI*.DAT.\n";
+    if (files.empty()) return {"No file matches TALVI*.DAT.\n", false};
     return RunMcopy(files, *drive);
 }
 

@@ -1,6 +1,7 @@
 #include "app/ExitSequence.h"
 
 #include "console/Prompts.h"
+#include "core/ExitStatus.h"
 #include "core/FileErrorNotice.h"
 #include "store/EntryFile.h"
 #include "store/SettingsFile.h"
@@ -52,7 +53,10 @@ void RestorePalette(Console& c, const Palette& palette) {
     }
 }
 
-void BackUpCopy(Console& c) {
+// False when the copy did not succeed. The copy's own messages stay on the screen then, with
+// a line under them that says so, until a key: the user must not walk away believing there
+// is a back-up.
+bool BackUpCopy(Console& c) {
     c.WriteText("", true);
     c.WriteText("Will you be using disk drive A or B?", true);
     const char drive = ChoiceKey(c, "AB");
@@ -60,7 +64,13 @@ void BackUpCopy(Console& c) {
     c.WriteText(std::string("Put your back-up disk in drive ") + drive + ", and press any key...", true);
     AnyKeyWait(c);
     c.WriteText("", true);
-    c.RunCommand(std::string("copy TALVI*.DAT ") + drive + ":");
+    if (c.RunCommand(std::string("copy TALVI*.DAT ") + drive + ":")) return true;
+
+    c.SetColours(Colour::LightGrey, Colour::Black, 0);
+    if (c.screen.CursorCol() != 1) c.WriteText("", true); // after a message cut short of its line end
+    c.WriteText(std::string("The back-up copy to drive ") + drive + " did not succeed. Press any key...", true);
+    AnyKeyWait(c);
+    return false;
 }
 
 } // namespace
@@ -82,12 +92,12 @@ void RunExitSequence(Program& program) {
     c.WriteText("", true);
     c.WriteText("", true);
     c.WriteText("Would you like to make a back-up copy of TALVI.DAT and TALVINOR.DAT (y/n)?", true);
-    if (ChoiceKey(c, "YN") == 'Y') BackUpCopy(c);
+    const bool copied = ChoiceKey(c, "YN") == 'N' || BackUpCopy(c);
     c.ClearScreen();
-    ShowClosingNotice(program);
+    ShowClosingNotice(program, copied ? ExitSuccess : ExitBackupFailed);
 }
 
-void ShowClosingNotice(Program& program) {
+void ShowClosingNotice(Program& program, int status) {
     Console& c = program.console;
     c.SetColours(Colour::White, Colour::Red, 0);
     c.SetCursor(5, 5);
@@ -103,7 +113,7 @@ void ShowClosingNotice(Program& program) {
     c.WriteText(std::string(1, '\xC8') + std::string(NoticeWidth, '\xCD') + '\xBC');
     c.SetColours(Colour::LightGrey, Colour::Black, 0);
     c.SetCursor(17, 1);
-    c.EndProgram(0);
+    c.EndProgram(status);
 }
 
 } // namespace talvinor

@@ -6,9 +6,10 @@
 
 namespace talvinor {
 
-// Saves both files, offers the back-up copy and ends on the closing notice. Returns only
-// when a file could not be saved, after saying so, so that nothing typed is lost.
+// Saves both files, offers the back-up copy and ends on the closing notice, with the exit
+// status ExitBackupFailed when a copy was asked for and did not succeed. Returns only when a
+// file could not be saved, after saying so, so that nothing typed is lost.
 void RunExitSequence(Program& program);
-[[noreturn]] void ShowClosingNotice(Program& program);
+[[noreturn]] void ShowClosingNotice(Program& program, int status = 0);
 
 } // namespace talvinor

@@ -7,7 +7,8 @@
 
 namespace talvinor {
 
-// Appends the glyph of a code page 437 byte.
+// Appends the glyph of a code page 437 byte, in the terminal's character set (TerminalCharset),
+// entering or leaving its alternate set as needed; the frame's end leaves it.
 void AppendGlyph(std::string& out, uint8_t ch);
 // How many bytes AppendGlyph appends for it, for the renderer's costs (which it asks again
 // at each full repaint).

@@ -115,9 +115,10 @@ void Console::PrinterWrite(std::string_view text, bool lineEnd) {
 
 void Console::PrinterEnd() { PrinterJobEnd(); }
 
-void Console::RunCommand(std::string_view commandLine) {
+bool Console::RunCommand(std::string_view commandLine) {
     Present();
-    std::string output = Execute(commandLine);
+    const CommandOutcome outcome = Execute(commandLine);
+    const std::string& output = outcome.output;
     // What the command printed goes on the screen from the cursor, line by line.
     size_t start = 0;
     while (start < output.size()) {
@@ -129,6 +130,7 @@ void Console::RunCommand(std::string_view commandLine) {
         start = end + 1;
     }
     Present();
+    return outcome.succeeded;
 }
 
 void Console::ChainProgram(std::string_view programName) {

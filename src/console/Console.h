@@ -63,6 +63,13 @@ struct UnhandledError {
     ErrorKind kind;
 };
 
+// What a command printed, as code page 437 text, and whether it did what it was given: it
+// started, and ended with status 0.
+struct CommandOutcome {
+    std::string output;
+    bool succeeded = false;
+};
+
 using Palette = std::array<uint8_t, 16>;
 constexpr Palette DefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
@@ -109,7 +116,8 @@ public:
     void PrinterEnd();
 
     // Command interpreter and chaining
-    void RunCommand(std::string_view commandLine);
+    // What the command prints goes on the screen from the cursor; true when it succeeded.
+    bool RunCommand(std::string_view commandLine);
     void ChainProgram(std::string_view programName);
 
     std::string TodayText(); // "MM-DD-YYYY"
@@ -136,7 +144,7 @@ protected:
     virtual void PrinterJobBegin(std::string_view /*title*/) {}
     virtual std::optional<ErrorKind> PrinterSend(std::string_view text, bool lineEnd) = 0;
     virtual void PrinterJobEnd() {}
-    virtual std::string Execute(std::string_view commandLine) = 0; // what the command printed
+    virtual CommandOutcome Execute(std::string_view commandLine) = 0;
     virtual bool Chain(std::string_view programName) = 0;          // false: no such program
     virtual std::string Today() = 0;
     virtual void Finish(int /*status*/) {}

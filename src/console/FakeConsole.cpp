@@ -44,9 +44,9 @@ std::optional<ErrorKind> FakeConsole::PrinterSend(std::string_view text, bool li
     return std::nullopt;
 }
 
-std::string FakeConsole::Execute(std::string_view commandLine) {
+CommandOutcome FakeConsole::Execute(std::string_view commandLine) {
     commands.emplace_back(commandLine);
-    return commandOutput;
+    return {commandOutput, commandSucceeds};
 }
 
 bool FakeConsole::Chain(std::string_view programName) {

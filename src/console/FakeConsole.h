@@ -42,6 +42,7 @@ public:
     bool coloursAvailable = true;
     bool paletteAvailable = true;
     std::string commandOutput;             // what every command prints
+    bool commandSucceeds = true;           // and whether it succeeds
     bool chainTargetExists = false;
     std::string today = "03-09-2026";
     size_t reserve = 1 << 20;
@@ -75,7 +76,7 @@ protected:
     void PrinterJobBegin(std::string_view title) override { jobTitles.emplace_back(title); }
     std::optional<ErrorKind> PrinterSend(std::string_view text, bool lineEnd) override;
     void PrinterJobEnd() override { ++jobsEnded; }
-    std::string Execute(std::string_view commandLine) override;
+    CommandOutcome Execute(std::string_view commandLine) override;
     bool Chain(std::string_view programName) override;
     std::string Today() override { return today; }
 };

@@ -15,7 +15,8 @@ KeyEvent Ordinary(uint8_t code) { return KeyEvent{false, code}; }
 
 } // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> terminalKeys) {
+KeyDecoder::KeyDecoder(std::vector<KeyString> terminalKeys, std::optional<SingleByteCharacters> singleBytes)
+    : singleBytes_(singleBytes) {
     // Only strings that start a sequence can be told apart from typed text.
     for (auto& ks : terminalKeys)
         if (ks.bytes.size() >= 2 && ks.bytes[0] == Esc) terminalKeys_.push_back(std::move(ks));
@@ -123,6 +124,11 @@ void KeyDecoder::Decode(bool settle) {
                 continue;
             }
             break; // wait for the rest
+        }
+        if (b >= 0x80 && singleBytes_) {
+            ++i;
+            if (auto byte = (*singleBytes_)[b - 0x80]) Emit(Ordinary(*byte));
+            continue;
         }
         if (b >= 0x80) {
             const Utf8Character ch = FirstUtf8Character(rest);

@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -25,8 +26,14 @@ public:
         KeyEvent key;
     };
 
+    // What each byte from 128 up is on a terminal whose code set has one byte a character:
+    // its code page 437 byte, or none when the code page lacks it.
+    using SingleByteCharacters = std::array<std::optional<uint8_t>, 128>;
+
     // `terminalKeys`: the key strings of this terminal, tried before the usual fixed forms.
-    explicit KeyDecoder(std::vector<KeyString> terminalKeys = {});
+    // Without `singleBytes`, the terminal types UTF-8.
+    explicit KeyDecoder(std::vector<KeyString> terminalKeys = {},
+                        std::optional<SingleByteCharacters> singleBytes = std::nullopt);
 
     void Feed(std::string_view bytes, Clock::time_point now);
     // Bytes that have waited EscWait since the last ones came are settled: a lone Esc is
@@ -46,6 +53,7 @@ private:
     void Emit(KeyEvent key);
 
     std::vector<KeyString> terminalKeys_;
+    std::optional<SingleByteCharacters> singleBytes_;
     std::string pending_;
     std::deque<KeyEvent> keys_;
     Clock::time_point last_{};

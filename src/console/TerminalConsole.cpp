@@ -3,6 +3,7 @@
 // reading keys in TerminalKeys.cpp, presenting frames in TerminalFrames.cpp.
 #include "console/TerminalConsole.h"
 
+#include "console/TerminalCharset.h"
 #include "console/TerminalMode.h"
 
 #include <cstdlib>
@@ -52,6 +53,10 @@ struct TerminalDescription {
     std::string saveCursor, restoreCursor;
     std::vector<KeyDecoder::KeyString> keys;
     bool linuxConsole = false;
+    // Neither cursor addressing nor colours: the screen goes out as plain lines of text.
+    bool plain = false;
+    std::string bellBytes = "\a";
+    AlternateCharset alternate;
 };
 
 TerminalDescription DescribeTerminal() {
@@ -67,11 +72,19 @@ TerminalDescription DescribeTerminal() {
         colours = tigetnum(const_cast<char*>("colors"));
         rgb = TerminfoFlag("RGB") || TerminfoFlag("Tc");
         d.keys = TerminfoKeys();
+        d.bellBytes = TerminfoString("bel");
+        d.alternate = {TerminfoString("acsc"), TerminfoString("smacs"), TerminfoString("rmacs"),
+                       TerminfoString("enacs")};
         d.caps = TerminalCaps::Loaded();
         d.saveCursor = TerminfoString("sc");
         d.restoreCursor = TerminfoString("rc");
     }
     d.mode = DetectColourMode(term, colorterm, haveEntry, colours, rgb);
+    // Without an entry nothing is known but the colours the environment claims; with one, a
+    // terminal that cannot place the cursor cannot show any screen of the program.
+    if (haveEntry && TerminfoString("cup").empty()) d.mode = ColourMode::None;
+    d.plain = d.mode == ColourMode::None;
+    if (!haveEntry && d.plain) d.bellBytes.clear(); // nothing is known to be safe to send
     d.linuxConsole = term != nullptr && std::strcmp(term, "linux") == 0;
     return d;
 }
@@ -95,21 +108,30 @@ ColourMode DetectColourMode(const char* term, const char* colorterm, bool haveEn
 TerminalConsole::TerminalConsole(Printer& printer, CommandRunner runCommand, ProgramChainer chain)
     : printer_(printer), runCommand_(std::move(runCommand)), chain_(std::move(chain)),
       reserve_(__builtin_frame_address(0)) {
+    const std::string codeSet = UseUserLocale();
     TerminalDescription d = DescribeTerminal();
+    UseTerminalCharset(BuildTerminalCharset(codeSet, d.alternate));
+    const TerminalCharset& charset = CurrentTerminalCharset();
     renderer_ = Renderer(d.mode, d.caps);
-    decoder_ = KeyDecoder(std::move(d.keys));
+    decoder_ = KeyDecoder(std::move(d.keys), charset.utf8 ? std::nullopt : std::optional(charset.typedHigh));
     linuxConsole_ = d.linuxConsole;
-    // A frame cut short by a signal may have left the scroll region narrowed: it is made the
-    // whole terminal again, the cursor kept where it stands. On the Linux console the bell's
-    // pitch and length go back to the console's own.
+    plain_ = d.plain;
+    bell_ = d.bellBytes;
+    // A frame cut short by a signal may have left the scroll region narrowed, or the alternate
+    // character set in use: the region is made the whole terminal again, the cursor kept where
+    // it stands, and the ordinary set chosen. On the Linux console the bell's pitch and length
+    // go back to the console's own. A plain terminal was never sent anything to undo.
     std::string restore = "\x1b[0m";
     std::string region = renderer_.Caps().ResetRegion();
     if (!region.empty()) restore += d.saveCursor + region + d.restoreCursor;
     restore += "\x1b[?25h";
     if (linuxConsole_) restore += "\x1b[10]\x1b[11]";
+    restore += charset.leaveAlternate;
+    if (plain_) restore.clear();
     terminal::SetRestoreBytes(restore.c_str());
     terminal::WatchResizes();
     terminal::EnableRawMode();
+    if (!plain_) WriteOut(charset.start);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -117,8 +139,8 @@ TerminalConsole::~TerminalConsole() {
     terminal::StopWatchingResizes();
 }
 
-std::string TerminalConsole::Execute(std::string_view commandLine) {
-    if (!runCommand_) return {};
+CommandOutcome TerminalConsole::Execute(std::string_view commandLine) {
+    if (!runCommand_) return {"", false}; // no command interpreter: nothing could start
     return runCommand_(commandLine);
 }
 

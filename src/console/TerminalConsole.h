@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "console/KeyDecoder.h"
+#include "console/PlainLines.h"
 #include "console/Printer.h"
 #include "console/Renderer.h"
 #include "console/StackReserve.h"
@@ -18,8 +19,9 @@ namespace talvinor {
 // advance and calls tcsetattr).
 void RestoreTerminal();
 
-// What the command interpreter printed for a command line, as code page 437 text.
-using CommandRunner = std::function<std::string(std::string_view commandLine)>;
+// What the command interpreter printed for a command line, as code page 437 text, and
+// whether the command succeeded.
+using CommandRunner = std::function<CommandOutcome(std::string_view commandLine)>;
 // Starts a program in this one's place, calling `handOver` just before and `takeBack` when it
 // would not start after all; returns (false) only when nothing was started.
 using ProgramChainer = std::function<bool(std::string_view programName, const std::function<void()>& handOver,
@@ -56,7 +58,7 @@ protected:
         return printer_.Send(text, lineEnd);
     }
     void PrinterJobEnd() override { printer_.End(); }
-    std::string Execute(std::string_view commandLine) override;
+    CommandOutcome Execute(std::string_view commandLine) override;
     bool Chain(std::string_view programName) override;
     std::string Today() override;
     void Finish(int status) override;
@@ -74,9 +76,12 @@ private:
     StackReserve reserve_;
     Renderer renderer_;
     KeyDecoder decoder_;
+    PlainLines plainLines_;
     std::string frame_;
     bool frameHeld_ = false; // a frame was held back for keys that were waiting
     bool linuxConsole_ = false;
+    bool plain_ = false;
+    std::string bell_ = "\a";
 };
 
 // How the terminal shows colours, from TERM, COLORTERM and its terminfo entry (if it has one).

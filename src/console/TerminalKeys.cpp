@@ -43,7 +43,7 @@ bool TerminalConsole::ReadInput(int timeoutMs) {
                 return false;
         }
     }
-    if (ResizePending()) Present();
+    if (ResizePending() && !plain_) Present();
     decoder_.Tick(KeyDecoder::Clock::now());
     return true;
 }

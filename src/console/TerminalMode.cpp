@@ -26,6 +26,7 @@ size_t g_restoreLength = std::strlen("\x1b[0m\x1b[?25h");
 int g_wake[2] = {-1, -1};            // the window-change handler wakes the key wait through this pipe
 volatile sig_atomic_t g_resized = 1; // the size is checked before the first frame
 bool g_atExitRegistered = false;
+struct sigaction g_previousWindowChange {}; // the handler found, put back at the end
 
 extern "C" void OnWindowChange(int) {
     int saved = errno;
@@ -96,16 +97,12 @@ void WatchResizes() {
     action.sa_handler = OnWindowChange;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // the key wait must wake up to repaint
-    ::sigaction(SIGWINCH, &action, nullptr);
+    ::sigaction(SIGWINCH, &action, &g_previousWindowChange);
     g_resized = 1;
 }
 
-void StopWatchingResizes() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGWINCH, &action, nullptr);
-}
+// Whoever watched the window's size before goes on doing so.
+void StopWatchingResizes() { ::sigaction(SIGWINCH, &g_previousWindowChange, nullptr); }
 
 bool ResizePending() { return g_resized != 0; }
 void NoteResize() { g_resized = 1; }

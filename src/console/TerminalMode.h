@@ -9,13 +9,13 @@ namespace talvinor::terminal {
 // Raw mode from here on, once; RestoreTerminal (in TerminalConsole.h) undoes it.
 void EnableRawMode();
 // The bytes RestoreTerminal writes: colours reset, the whole terminal as the scroll region,
-// cursor shown, and on the Linux console its own bell back (set before raw mode, never from
-// a signal handler).
+// cursor shown, the ordinary character set, and on the Linux console its own bell back; none on
+// a terminal sent plain lines only (set before raw mode, never from a signal handler).
 void SetRestoreBytes(const char* bytes);
 
 // SIGWINCH notes a resize and wakes the key wait through a pipe.
 void WatchResizes();
-void StopWatchingResizes();
+void StopWatchingResizes(); // the handler that was there before is put back
 bool ResizePending();
 void NoteResize();   // the size is checked again before the next frame
 void ClearResize();  // the size is being checked now

@@ -8,6 +8,7 @@
 #include "numbers/NumberForms.h"
 #include "store/EntryFile.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -106,8 +107,12 @@ bool EnterOne(AddRun& run) {
         const std::string line = TypedLine(c, r, 2, "Frequency: ");
         if (line.empty()) return false;
         value = NumberValue(line);
-        // The value goes up before the range test, so a refused text shows what it read as.
-        WriteAt(c, r, 2, Colour::White, "Frequency: " + FrequencyFormat(ToSingle(value)));
+        // The value goes up before the range test, so a refused text shows what it read as:
+        // the number read, not yet made single, and cut at the row's end rather than wrapped
+        // onto the rows below.
+        std::string echo = "Frequency: " + FrequencyFormat(value);
+        echo.resize(std::min<size_t>(echo.size(), Screen::Cols - 1));
+        WriteAt(c, r, 2, Colour::White, echo);
         if (IsValidFrequency(value)) break;
         InvalidEntryNotice(c, r, 25);
     }

@@ -2,6 +2,7 @@
 
 #include "numbers/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -22,16 +23,36 @@ std::string RightAligned(std::string text, size_t width) {
 }
 
 // The magnitude as integer digits and exactly four decimals, rounded half up. The rounding works
-// on the shortest decimal text that reads back as the same single, not on the binary value: a
-// typed 1234.56 is held as 1234.56005859375 and must come back as 1234.5600, not 1234.5601.
-std::string RoundedMagnitude(float value) {
-    char buffer[128];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+// on the shortest decimal text that reads back as the same value, not on the binary value: a
+// typed 1234.56 is held as the single 1234.56005859375 and must come back as 1234.5600, not
+// 1234.5601. A large value likewise keeps the digits it was typed with: 1e39 is a 1 and 39
+// zeros, not the binary value's 999999999999999939709...
+template <typename Value> std::string RoundedMagnitude(Value value) {
+    char buffer[64];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const size_t e = text.find('e');
+    std::string significant; // the digits, the point left out
+    for (char c : text.substr(0, e))
+        if (c != '.') significant.push_back(c);
+    int exponent = 0;
+    std::string_view power = text.substr(e + 1);
+    if (power.front() == '+') power.remove_prefix(1);
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
 
-    size_t point = text.find('.');
-    std::string integer(text.substr(0, point));
-    std::string decimals(point == std::string_view::npos ? "" : text.substr(point + 1));
+    // The first significant digit stands at 10^exponent.
+    std::string integer;
+    std::string decimals;
+    if (exponent >= 0) {
+        const auto integerDigits = static_cast<size_t>(exponent) + 1;
+        integer = significant.substr(0, std::min(integerDigits, significant.size()));
+        integer.resize(integerDigits, '0');
+        if (significant.size() > integerDigits) decimals = significant.substr(integerDigits);
+    } else {
+        integer = "0";
+        decimals = std::string(static_cast<size_t>(-exponent - 1), '0') + significant;
+    }
     decimals.resize(5, '0');
 
     std::string digits = integer + decimals;
@@ -43,6 +64,18 @@ std::string RoundedMagnitude(float value) {
     size_t firstDigit = integer.find_first_not_of('0');
     integer = firstDigit == std::string::npos ? "0" : integer.substr(firstDigit);
     return integer + "." + digits.substr(digits.size() - 4);
+}
+
+// "####.####", or "%" and every integer digit when the value needs more than four positions;
+// NaN and the infinities by name.
+template <typename Value> std::string FullForm(Value value) {
+    if (std::isnan(value)) return RightAligned("NaN", FrequencyWidth);
+    if (std::isinf(value)) return RightAligned(value < 0 ? "-Inf" : "Inf", FrequencyWidth);
+
+    std::string text = RoundedMagnitude(value);
+    if (std::signbit(value) && text != "0.0000") text.insert(0, 1, '-');
+    if (text.size() <= FrequencyWidth) return RightAligned(text, FrequencyWidth);
+    return "%" + text;
 }
 
 std::string Digits(uint64_t magnitude) {
@@ -66,17 +99,13 @@ uint64_t Magnitude(int64_t value) {
 // - a value whose "%" form would be wider than eleven characters (100000 and more, -10000
 //   and less): "%" and the value in ten characters of scientific notation, "%3.4028E+38".
 std::string FrequencyFormat(float value) {
-    if (std::isnan(value)) return RightAligned("NaN", FrequencyWidth);
-    if (std::isinf(value)) return RightAligned(value < 0 ? "-Inf" : "Inf", FrequencyWidth);
-
-    std::string text = RoundedMagnitude(value);
-    if (std::signbit(value) && text != "0.0000") text.insert(0, 1, '-');
-    if (text.size() <= FrequencyWidth) return RightAligned(text, FrequencyWidth);
-    if (text.size() < WidestFrequency) return "%" + text;
-
+    std::string text = FullForm(value);
+    if (text.size() <= WidestFrequency) return text;
     // Four digits after the point leave ten characters, "1.2346E+38"; a sign takes one of them.
     return ScientificForm(value, value < 0 ? 3 : 4);
 }
+
+std::string FrequencyFormat(double value) { return FullForm(value); }
 
 std::string CountFormat(int64_t value) {
     std::string digits = Digits(Magnitude(value));

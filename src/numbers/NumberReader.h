@@ -12,7 +12,7 @@ namespace talvinor {
 // 32 bits): every caller refuses 0, so an overflow can never be stored or compared.
 double NumberValue(std::string_view text);
 // The nearest single, halfway cases to even; beyond the single range the largest single of
-// that sign, so that even a refused value can be shown in a number form.
+// that sign rather than an infinity.
 float ToSingle(double value);
 
 } // namespace talvinor

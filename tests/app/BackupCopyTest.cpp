@@ -1,7 +1,9 @@
-// The back-up copy carried out by the real mtools on a floppy image.
+// The back-up copy carried out by the real mtools on a floppy image, and by a stand-in that
+// says what it is told to.
 
 #include "app/BackupCopy.h"
 
+#include "console/TerminalCharset.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -59,20 +61,26 @@ TEST_F(BackUpCopy, BothFilesArriveWholeAndACopyOverwrites) {
     test::WriteBytes("TALVI.DAT", entries);
     test::WriteBytes("TALVINOR.DAT", settings);
     test::WriteBytes("OTHER.DAT", "not part of the back-up");
-    EXPECT_EQ(CarryOutCommand("copy TALVI*.DAT A:"), "");
+    CommandOutcome outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(OnFloppy("TALVI.DAT"), entries);
     EXPECT_EQ(OnFloppy("TALVINOR.DAT"), settings);
     EXPECT_EQ(OnFloppy("OTHER.DAT"), "(missing)");
 
     // The next back-up replaces the old one without asking (the copy reads no input).
     test::WriteBytes("TALVI.DAT", entries.substr(0, 46));
-    EXPECT_EQ(CarryOutCommand("copy TALVI*.DAT A:"), "");
+    outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(OnFloppy("TALVI.DAT"), entries.substr(0, 46));
 }
 
-TEST_F(BackUpCopy, ADriveMtoolsDoesNotKnowGivesMtoolsOwnMessage) {
+TEST_F(BackUpCopy, ADriveMtoolsDoesNotKnowGivesMtoolsOwnMessageAndFails) {
     test::WriteBytes("TALVI.DAT", std::string(46, 'x'));
-    std::string output = CarryOutCommand("copy TALVI*.DAT B:");
+    const CommandOutcome outcome = CarryOutCommand("copy TALVI*.DAT B:");
+    EXPECT_FALSE(outcome.succeeded);
+    const std::string& output = outcome.output;
     EXPECT_NE(output.find("B:"), std::string::npos) << output;
     for (char c : output) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
 }
@@ -82,20 +90,45 @@ TEST_F(BackUpCopy, AnyOtherCommandIsRefusedAndRunsNothing) {
     for (const char* command : {"del TALVI*.DAT", "copy TALVI*.DAT A: & del TALVI.DAT",
                                 "copy *.* A:", "copy TALVI*.DAT C:", "copy TALVI*.DAT A:;touch pwned",
                                 "copy TALVI*.DAT $(touch pwned)", ""}) {
-        std::string output = CarryOutCommand(command);
-        EXPECT_NE(output.find("only its back-up copy"), std::string::npos) << command << ": " << output;
+        const CommandOutcome outcome = CarryOutCommand(command);
+        EXPECT_NE(outcome.output.find("only its back-up copy"), std::string::npos) << command << ": " << outcome.output;
+        EXPECT_FALSE(outcome.succeeded) << command;
     }
     EXPECT_EQ(OnFloppy("TALVI.DAT"), "(missing)");
     EXPECT_TRUE(std::filesystem::exists("TALVI.DAT"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
-TEST_F(BackUpCopy, PlainMessagesWhenThereIsNothingToCopyOrNoMtools) {
-    EXPECT_EQ(CarryOutCommand("copy TALVI*.DAT A:"), "No file matches TALVI*.DAT.\n");
+TEST_F(BackUpCopy, PlainMessagesAndAFailureWhenThereIsNothingToCopyOrNoMtools) {
+    CommandOutcome outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "No file matches TALVI*.DAT.\n");
+    EXPECT_FALSE(outcome.succeeded);
     test::WriteBytes("TALVI.DAT", std::string(46, 'x'));
     Keep("PATH", data_.path().string()); // a PATH without mcopy on it
-    EXPECT_EQ(CarryOutCommand("copy TALVI*.DAT A:"),
-              "The back-up copy needs mcopy (from mtools), which is not installed.\n");
+    outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "The back-up copy needs mcopy (from mtools), which is not installed.\n");
+    EXPECT_FALSE(outcome.succeeded);
+}
+
+// mcopy speaks the locale's code set, as the terminal does: its words reach the screen as the
+// code page's letters either way.
+TEST_F(BackUpCopy, TheCopysMessagesAreReadInTheLocalesCodeSet) {
+    test::WriteBytes("TALVI.DAT", std::string(46, 'x'));
+    test::TempFolder tools;
+    test::WriteBytes(tools / "mcopy", "#!/bin/sh\nprintf '%b' \"$TALKS\"\nexit 1\n");
+    std::filesystem::permissions(tools / "mcopy", std::filesystem::perms::owner_all);
+    Keep("PATH", tools.path().string());
+
+    Keep("TALKS", "Caf\\0351 pleine\\n");
+    UseTerminalCharset(BuildTerminalCharset("ISO-8859-1", {}));
+    CommandOutcome outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "Caf\x82 pleine\n");
+    EXPECT_FALSE(outcome.succeeded);
+
+    Keep("TALKS", "Caf\\0303\\0251 pleine\\n");
+    UseTerminalCharset(BuildTerminalCharset("UTF-8", {}));
+    outcome = CarryOutCommand("copy TALVI*.DAT A:");
+    EXPECT_EQ(outcome.output, "Caf\x82 pleine\n");
 }
 
 } // namespace

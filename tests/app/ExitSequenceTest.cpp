@@ -2,6 +2,7 @@
 
 #include "app/AppFixtures.h"
 #include "app/CommandLoop.h"
+#include "core/ExitStatus.h"
 #include "store/SettingsRecord.h"
 #include "support/KeyWaitScreens.h"
 
@@ -176,6 +177,48 @@ TEST(ExitSequence, BackUpAsksForTheDriveAndGivesTheCopyCommand) {
         EXPECT_EQ(f.console.Text(5, 5, 1), "\xC9");
         EXPECT_TRUE(CellsAre(f.console.screen, 9, 1, "    ", 7, 0))
             << "the screen was cleared for the notice";
+    }
+}
+
+// A copy that fails keeps its messages up, says so under them and waits for a key, whatever
+// the messages' last line end; the closing notice follows and the status tells of the failure.
+TEST(ExitSequence, AFailedCopyIsShownUntilAKeyAndEndsWithTheBackUpStatus) {
+    const struct {
+        const char* output;
+        int lineRow; // where the failure line stands
+    } cases[] = {
+        {"Can't open /dev/fd1: No such file or directory\nCannot initialize 'B:'\nBad target b:\n", 12},
+        {"Disk full", 10},
+        {"", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        ExitProgram f;
+        FillRun(f.program);
+        f.console.commandOutput = c.output;
+        f.console.commandSucceeds = false;
+        f.console.Type("YB ").Press(Scan::F1).Type("x");
+        EXPECT_EQ(EndStatus(f.program), ExitBackupFailed);
+        EXPECT_EQ(f.console.keys.size(), 1u) << "one key after the failure line, an extended one";
+
+        const std::string line = "The back-up copy to drive B did not succeed. Press any key...";
+        const Screen* failed = FirstScreenWith(f.console.atWaits, c.lineRow, 1, line);
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(LightGreyOnBlack(*failed, c.lineRow, line));
+        if (c.lineRow == 12) {
+            EXPECT_TRUE(LightGreyOnBlack(*failed, 9, "Can't open /dev/fd1: No such file or directory"));
+            EXPECT_TRUE(LightGreyOnBlack(*failed, 10, "Cannot initialize 'B:'"));
+            EXPECT_TRUE(LightGreyOnBlack(*failed, 11, "Bad target b:"));
+        }
+        if (c.lineRow == 10) {
+            EXPECT_TRUE(LightGreyOnBlack(*failed, 9, "Disk full"));
+        }
+        EXPECT_TRUE(LightGreyOnBlack(*failed, 7, "Put your back-up disk in drive B, and press any key..."));
+        // Both files were saved before the copy, and the notice follows the key.
+        EXPECT_EQ(ReadBytes(f.folder / "TALVI.DAT"), ExpectedEntriesFile());
+        EXPECT_EQ(ReadBytes(f.folder / "TALVINOR.DAT"), ExpectedSettingsFile());
+        EXPECT_EQ(f.console.Text(5, 5, 1), "\xC9");
+        EXPECT_TRUE(CellsAre(f.console.screen, c.lineRow, 1, "    ", 7, 0)) << "the screen was cleared for the notice";
     }
 }
 

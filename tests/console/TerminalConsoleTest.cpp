@@ -1,7 +1,12 @@
-// The part of the terminal console that needs no terminal: how it reads the terminal's colours.
+// The parts of the terminal console that need no terminal: how it reads the terminal's
+// colours, and what it leaves of the process's signal handlers.
 
 #include "console/TerminalConsole.h"
 
+#include "console/TerminalCharset.h"
+
+#include <clocale>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace talvinor {
@@ -36,6 +41,33 @@ TEST(DetectColourMode, FromTermColortermAndTerminfo) {
     for (const auto& c : cases)
         EXPECT_EQ(DetectColourMode(c.term, c.colorterm, c.haveEntry, c.colours, c.rgb), c.mode)
             << (c.term ? c.term : "(unset)") << " / " << (c.colorterm ? c.colorterm : "(unset)");
+}
+
+struct NoPrinter : Printer {
+    void Begin(std::string_view) override {}
+    std::optional<ErrorKind> Send(std::string_view, bool) override { return std::nullopt; }
+    void End() override {}
+};
+
+extern "C" void NoteWindowChange(int) {}
+
+TEST(TerminalConsole, PutsBackTheWindowChangeHandlerItFound) {
+    struct sigaction mine {}, before {}, during {}, after {};
+    mine.sa_handler = NoteWindowChange;
+    sigemptyset(&mine.sa_mask);
+    ASSERT_EQ(::sigaction(SIGWINCH, &mine, &before), 0);
+    {
+        NoPrinter printer;
+        TerminalConsole console(printer, nullptr, nullptr);
+        ::sigaction(SIGWINCH, nullptr, &during);
+        EXPECT_NE(during.sa_handler, &NoteWindowChange);
+    }
+    ::sigaction(SIGWINCH, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, &NoteWindowChange);
+    ::sigaction(SIGWINCH, &before, nullptr);
+    // The console chose the locale and the character set for the whole process.
+    std::setlocale(LC_ALL, "C");
+    UseTerminalCharset(BuildTerminalCharset("UTF-8", {}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built program on a pseudo-terminal from start to end: the main list screen as the
-// terminal shows it, scrolling, leaving with and without the back-up copy, a terminal without
-// a palette, and data files that hold what a well-behaved run would never write.
+// terminal shows it, scrolling, leaving with and without the back-up copy (made or failed by
+// the real mtools), a terminal without a palette, and data files that hold what a
+// well-behaved run would never write.
 
 #include "console/Cp437.h"
 #include "console/EgaColour.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace talvinor::test {
@@ -155,20 +157,91 @@ TEST(SpineE2E, BackUpCopyPutsBothFilesWholeOnTheFloppy) {
     WriteBytes(folder / "TALVI.DAT", file);
     auto s = Start(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
-    ASSERT_TRUE(BackUp(*s, "a", "F5"));
+    ASSERT_TRUE(BackUp(*s, "a", "F5")); // exit status 0 on the closing notice
 
     EXPECT_EQ(floppy.Read("TALVI.DAT"), file);
     EXPECT_EQ(floppy.Read("TALVINOR.DAT"), std::string(277, '\0') + "EGA");
+    // Nothing but the notice on the black screen: no word of a failure was ever written.
+    EXPECT_EQ(s->Output().find("did not succeed"), std::string::npos);
+    for (int row : {1, 4, 17, 24}) EXPECT_EQ(s->RowText(row), std::string(80, ' ')) << row;
 }
 
-TEST(SpineE2E, UnconfiguredDriveShowsTheCopyMessagesAndStillEnds) {
+// The copy fails: its messages stay on the screen from row 9 with the failure line under them
+// until a key, then the closing notice, and the exit status says the back-up failed. Both
+// files were saved before the copy in any case.
+::testing::AssertionResult FailedBackUp(PtySession& s, const char* drive, std::string_view message) {
+    s.Key("Esc");
+    if (!s.WaitForScreenContaining("make a back-up copy", 10s)) return ScreenFailure(s, "no question");
+    s.Send("Y");
+    if (!s.WaitForText(5, 1, "Will you be using disk drive A or B?")) return ScreenFailure(s, "no drive question");
+    s.Send(drive);
+    if (!s.WaitForText(7, 1, std::string("Put your back-up disk in drive ") + drive))
+        return ScreenFailure(s, "no disk prompt");
+    s.Key("Space");
+    const std::string line = std::string("The back-up copy to drive ") + drive + " did not succeed. Press any key...";
+    if (!s.WaitForScreenContaining(line, 20s)) return ScreenFailure(s, "no failure line");
+    s.Settle(300ms);
+    int lineRow = 0;
+    for (int row = 9; row <= 24 && lineRow == 0; ++row)
+        if (s.RowText(row).starts_with(line)) lineRow = row;
+    if (lineRow <= 9) return ScreenFailure(s, "the failure line is not under the copy's messages");
+    bool shown = false;
+    for (int row = 9; row < lineRow; ++row) shown = shown || s.RowText(row).find(message) != std::string::npos;
+    if (!shown) return ScreenFailure(s, "the copy's message is not on the screen");
+    if (s.Foreground(lineRow, 1) != EgaRgb(7) || s.Background(lineRow, 1) != EgaRgb(0))
+        return ScreenFailure(s, "the failure line is not light grey on black");
+    if (!s.Running()) return ScreenFailure(s, "ended without waiting for a key");
+
+    s.Key("Down");
+    const auto status = s.WaitExit(10s);
+    if (status != 3) return ScreenFailure(s, "exit status " + (status ? std::to_string(*status) : "none"));
+    if (s.Cp437At(5, 5) != 0xC9) return ScreenFailure(s, "no closing notice");
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SpineE2E, ACopyToAnUnconfiguredDriveIsShownAsFailed) {
     TempFolder folder;
     Floppy floppy; // knows drive A: only
     auto s = Start(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
     ASSERT_TRUE(ReachMainScreen(*s));
-    ASSERT_TRUE(BackUp(*s, "b", "Space"));
-    // The messages were on the screen from row 9 before it was cleared for the notice.
-    EXPECT_NE(s->Output().find("Cannot initialize 'B:'"), std::string::npos);
+    EXPECT_TRUE(FailedBackUp(*s, "B", "Cannot initialize 'B:'"));
+    EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT").size(), 280u);
+}
+
+TEST(SpineE2E, ACopyToAFullFloppyIsShownAsFailed) {
+    TempFolder folder;
+    Floppy floppy;
+    WriteBytes(floppy.place / "filler", std::string(1400 * 1024, 'f'));
+    Floppy::Run("MTOOLSRC='" + floppy.config.string() + "' mcopy '" + (floppy.place / "filler").string() + "' a:");
+    const std::string file = Stations(2000); // 92,000 bytes, more than is left
+    WriteBytes(folder / "TALVI.DAT", file);
+    auto s = Start(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
+    ASSERT_TRUE(ReachMainScreen(*s));
+    EXPECT_TRUE(FailedBackUp(*s, "A", "Disk full"));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), file);
+}
+
+// A write-protected floppy: an image its user may read but not write. Root may write any
+// file, so as root the program runs as nobody.
+TEST(SpineE2E, ACopyToAReadOnlyFloppyIsShownAsFailed) {
+    TempFolder folder;
+    Floppy floppy;
+    namespace fs = std::filesystem;
+    fs::permissions(floppy.image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WriteBytes(folder / "TALVI.DAT", Stations(3));
+    PtyOptions options = In(folder.path(), {{"MTOOLSRC", floppy.config.string()}});
+    if (::geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root, and setpriv is needed to run as nobody";
+        for (const fs::path& p : {folder.path(), floppy.place.path()})
+            fs::permissions(p, fs::perms::all, fs::perm_options::add);
+        fs::permissions(folder / "TALVI.DAT", fs::perms::all, fs::perm_options::add);
+        options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", options.program};
+        options.program = "/usr/bin/setpriv";
+    }
+    PtySession s(options);
+    ASSERT_TRUE(ReachMainScreen(s));
+    EXPECT_TRUE(FailedBackUp(s, "A", "Permission denied"));
+    EXPECT_EQ(ReadBytes(folder / "TALVI.DAT"), Stations(3));
     EXPECT_EQ(ReadBytes(folder / "TALVINOR.DAT").size(), 280u);
 }
 

@@ -137,21 +137,28 @@ TEST(TrapE2E, TheInstructionsEndOnAStopRequestWithTheTerminalPutBack) {
     EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u);
 }
 
-TEST(TrapE2E, AColourlessTerminalGetsTheMessageAndNothingIsWritten) {
-    TempFolder folder;
-    auto s = Start(folder.path(), {{"TERM", "dumb"}, {"COLORTERM", ""}});
-    ASSERT_TRUE(s->WaitForScreenContaining("Sorry, you must have CGA to run this program.", 10s))
-        << s->ScreenText();
-    EXPECT_TRUE(s->WaitForScreenContaining("Press any key to return to DOS", 1s));
-    EXPECT_TRUE(s->Running());
-    s->Key("Space");
+// A terminal without colours, or one that cannot place the cursor, is sent the two lines as
+// plain text and its own bell, nothing else: no escape sequence, no screen of blanks.
+TEST(TrapE2E, AColourlessTerminalGetsTheMessageAsPlainLinesAndNothingIsWritten) {
+    for (const char* term : {"dumb", "vt100"}) {
+        TempFolder folder;
+        auto s = Start(folder.path(), {{"TERM", term}, {"COLORTERM", ""}});
+        ASSERT_TRUE(s->WaitForScreenContaining("Press any key to return to DOS", 10s))
+            << term << s->ScreenText();
+        s->Settle(300ms);
+        EXPECT_TRUE(s->Running()) << term;
+        const std::string message = "Sorry, you must have CGA to run this program.\r\n"
+                                    "Press any key to return to DOS\r\n";
+        EXPECT_EQ(s->Output(), "\a" + message) << term;
+        s->Key("Space");
 
-    const auto status = s->WaitExit(10s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    EXPECT_EQ(s->ScreenText().find("Sorry"), std::string::npos);
-    EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u);
-    EXPECT_FALSE(fs::exists(folder / "TALVI.DAT"));
+        const auto status = s->WaitExit(10s);
+        ASSERT_TRUE(status.has_value()) << term;
+        EXPECT_NE(*status, 0) << term;
+        EXPECT_EQ(s->Output(), "\a" + message) << term; // nor anything on the way out
+        EXPECT_EQ(fs::file_size(folder / "TALVINOR.DAT"), 0u) << term;
+        EXPECT_FALSE(fs::exists(folder / "TALVI.DAT")) << term;
+    }
 }
 
 } // namespace

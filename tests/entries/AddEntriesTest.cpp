@@ -85,6 +85,67 @@ TEST_F(AddEntriesTest, RefusedTextsShowTheirValueAndInvalidEntry) {
     }
 }
 
+// The echo is the number read, before it is made single: four decimals where a single has
+// fewer, every integer digit where a single would round or overflow.
+TEST(AddEntriesEcho, ShowsTheValueReadNotTheStoredSingle) {
+    const struct {
+        const char* typed;
+        const char* echo;
+        bool valid;
+    } cases[] = {
+        {"1234.5678", "1234.5678", true}, // the single is 1234.5677...
+        {"1100.0003", "1100.0003", true}, // ... and 1100.0002
+        {"1299.99995", "1300.0000", true},
+        {"1300.00004", "1300.0000", false}, // beyond 1300 before any rounding
+        {"12345", "%12345.0000", false},
+        {"123456", "%123456.0000", false},
+        {"16777217", "%16777217.0000", false}, // no single holds it
+        {"-123456.5", "%-123456.5000", false},
+        {"1e39", "%1000000000000000000000000000000000000000.0000", false}, // beyond every single
+        {"&H514", "1300.0000", true},
+        {"&o17", "  15.0000", true},
+        {"&HFFFF", "  -1.0000", false},
+        {"&H10000", "%65536.0000", false},
+        {"&H7FFFFFFF", "%2147483647.0000", false},
+    };
+    for (const auto& c : cases) {
+        test::EntryCommandTest t;
+        t.console.Line(c.typed);
+        ASSERT_TRUE(t.StopsWaiting(AddEntries));
+        const std::string echo = std::string("Frequency: ") + c.echo;
+        // A refused value keeps its echo up to the notice at column 25.
+        const size_t shown = c.valid ? echo.size() : std::min<size_t>(echo.size(), 23);
+        EXPECT_EQ(t.console.Text(16, 2, static_cast<int>(shown)), echo.substr(0, shown)) << c.typed;
+        EXPECT_EQ(t.console.Text(16, 25, 13), c.valid ? "Description: " : "Invalid Entry") << c.typed;
+        if (echo.size() > 36 && !c.valid) {
+            EXPECT_EQ(t.console.Text(16, 38, static_cast<int>(echo.size()) - 36), echo.substr(36)) << c.typed;
+        }
+        EXPECT_EQ(t.console.Row(17), std::string(80, ' ')) << c.typed;
+    }
+}
+
+TEST_F(AddEntriesTest, EchoTooLongForTheRowIsCutAtColumn80) {
+    console.Line("1e75");
+    ASSERT_TRUE(WaitsForKey());
+    std::string row = " Frequency: %1" + std::string(75, '0') + ".0000";
+    row.resize(80);
+    row.replace(24, 13, "Invalid Entry");
+    EXPECT_EQ(console.Row(16), row);
+    EXPECT_EQ(console.Row(17), std::string(80, ' ')); // nothing wrapped onto the next row
+    EXPECT_EQ(Backgrounds(console, 17), std::string(80, '1'));
+    EXPECT_EQ(console.screen.CursorRow(), 16);
+    EXPECT_EQ(console.screen.CursorCol(), 13);
+}
+
+TEST_F(AddEntriesTest, StoredValueIsTheSingleOfTheEchoedNumber) {
+    console.Line("1234.5678").Line("x").Line("102").Line("y").Line("103").Line("z").Line("104").Line("w");
+    console.Line("105").Line("v").Line("106");
+    ASSERT_TRUE(WaitsForKey());
+    EXPECT_EQ(program.EntryTable[0].Frequency, ToSingle(1234.5678));
+    // From the sixth entry on, the stored entries show what they hold.
+    EXPECT_EQ(console.Text(16, 2, 20), "Frequency: 1234.5677");
+}
+
 TEST_F(AddEntriesTest, AcceptedTextsAreStoredAsTheirNearestSingle) {
     const struct {
         const char* typed;

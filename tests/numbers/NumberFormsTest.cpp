@@ -71,6 +71,28 @@ TEST(FrequencyFormat, EverySingleKeepsTheLayout) {
     }
 }
 
+// A value not yet made single keeps its own digits, however many: no compact form.
+TEST(FrequencyFormat, ValueAsReadHasEveryIntegerDigit) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1234.5678, "1234.5678"},
+        {146.52, " 146.5200"},
+        {0.00005, "   0.0001"},
+        {9999.99995, "%10000.0000"},
+        {123456, "%123456.0000"},
+        {16777217, "%16777217.0000"},
+        {-1000, "%-1000.0000"},
+        {-0.00004, "   0.0000"},
+        {1e20, "%100000000000000000000.0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FrequencyFormat(c.value), c.text) << "value " << c.value;
+    const std::string largest = FrequencyFormat(std::numeric_limits<double>::max());
+    EXPECT_EQ(largest.size(), 1u + 309 + 5);
+    EXPECT_EQ(largest.substr(0, 8), "%1797693");
+}
+
 TEST(CountFormat, TableOfCases) {
     const struct {
         int64_t value;

@@ -17,6 +17,7 @@
 #include "KeyMix.h"
 #include "ProgramState.h"
 #include "Questions.h"
+#include "core/ExitStatus.h"
 #include "print/PrivateScheduler.h"
 #include "store/FrequencyEntry.h"
 #include "support/PtySession.h"
@@ -34,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,7 @@ constexpr const char* Screens[] = {
     "Cannot find the file INSTRUCT.EXE!",
     "Page 1 of",
     "Put your back-up disk",
+    "did not succeed. Press any key...", // the back-up copy failed, as it does here: no drive is set up
     "Already exists.",
     "Invalid Entry",
     "Not found. Search again?",
@@ -68,6 +71,8 @@ constexpr const char* Screens[] = {
     "No answer from the receiver at",
     "No receiver at",
 };
+constexpr size_t FailedBackUpScreen = 12;
+static_assert(std::string_view(Screens[FailedBackUpScreen]).starts_with("did not succeed"));
 
 struct Options {
     double minutes = 2;
@@ -267,6 +272,7 @@ private:
         const Session session = ChooseSession();
         if (session.printer == "paused") scheduler_->Pause();
         int stopped = 0; // the signal sent to end the program, if any
+        bool backUpFailed = false;
         std::optional<int> status;
         {
             test::PtySession s(OptionsFor(session));
@@ -318,20 +324,21 @@ private:
                 if (history_.size() > 40) history_.pop_front();
             }
             for (size_t i = 0; i < std::size(Screens); ++i) reached_[i] += shown[i] ? 1 : 0;
+            backUpFailed = shown[FailedBackUpScreen];
             status = s.WaitExit(10s);
             s.WaitFor([] { return true; }, 0ms);
             lastScreen_ = s.ScreenText();
         }
         if (session.printer == "paused") scheduler_->Resume();
         if (!failures_.empty()) return;
-        CheckAfterExit(session, status, stopped);
+        CheckAfterExit(session, status, stopped, backUpFailed);
     }
 
-    void CheckAfterExit(const Session& session, std::optional<int> status, int stopped) {
+    void CheckAfterExit(const Session& session, std::optional<int> status, int stopped, bool backUpFailed) {
         const std::string how = " (" + session.terminal + ", printer " + session.printer + ", INSTRUCT.EXE " +
                                 (session.instructions ? "present" : "absent") + ", receiver " +
                                 session.receiver + ")";
-        const int expected = stopped ? 128 + stopped : 0;
+        const int expected = stopped ? 128 + stopped : backUpFailed ? ExitBackupFailed : 0;
         if (!status)
             Fail("the program did not end" + how);
         else if (*status != expected)

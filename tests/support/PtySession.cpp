@@ -68,7 +68,13 @@ struct PtySession::State {
             return false;
         }
         output.append(buffer, static_cast<size_t>(got));
-        terminal->Play(std::string_view(buffer, static_cast<size_t>(got)));
+        if (options.latin1) {
+            std::string utf8;
+            for (ssize_t i = 0; i < got; ++i) AppendUtf8(utf8, static_cast<uint8_t>(buffer[i]));
+            terminal->Play(utf8);
+        } else {
+            terminal->Play(std::string_view(buffer, static_cast<size_t>(got)));
+        }
         return true;
     }
 

@@ -29,6 +29,9 @@ struct PtyOptions {
     std::vector<std::pair<std::string, std::string>> env;
     int rows = 25;
     int cols = 80;
+    // The terminal shows the bytes it is sent as ISO-8859-1 rather than UTF-8, as one in such
+    // a locale does (libvterm itself knows no 8-bit character set but its own).
+    bool latin1 = false;
 };
 
 // The bytes an xterm sends for a key: "F1".."F12", "Up", "Down", "Left", "Right", "Home",
