@@ -1,6 +1,7 @@
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace talvinor {
 
@@ -58,6 +59,13 @@ std::optional<Decimal> ParseDecimal(std::string_view text, bool exponent) {
     if (i != text.size()) return std::nullopt;
     Normalise(d);
     return d;
+}
+
+std::optional<Decimal> ShortestDecimal(float value) {
+    char buffer[64]; // the longest text, the smallest subnormal with its sign, takes 48
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc()) return std::nullopt;
+    return ParseDecimal(std::string_view(buffer, static_cast<size_t>(end - buffer))); // "nan", "inf" are not
 }
 
 Decimal Shifted(Decimal value, int places) {
