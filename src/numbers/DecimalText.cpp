@@ -1,6 +1,7 @@
 #include "numbers/DecimalText.h"
 
-#include <algorithm>
+#include "numbers/Rounding.h"
+
 #include <charconv>
 
 namespace talvinor {
@@ -78,16 +79,11 @@ Decimal Rounded(const Decimal& value, int decimals) {
     // Digits kept: those down to 10^-decimals; the first dropped one decides.
     const long keep = value.IntegerDigits() + decimals;
     if (keep < 0) return Decimal{};
-    Decimal r{value.negative, value.digits.substr(0, static_cast<size_t>(keep)),
-              static_cast<long>(-decimals)};
-    if (value.digits[static_cast<size_t>(keep)] >= '5') {
-        long k = keep - 1;
-        for (; k >= 0 && r.digits[static_cast<size_t>(k)] == '9'; --k) r.digits[static_cast<size_t>(k)] = '0';
-        if (k >= 0)
-            ++r.digits[static_cast<size_t>(k)];
-        else
-            r.digits.insert(r.digits.begin(), '1');
-    }
+    Decimal r{value.negative, value.digits, static_cast<long>(-decimals)};
+    // On the magnitude, so that half up is half away from zero.
+    const bool carried = RoundDigitsHalfUp(r.digits.data(), r.digits.size(), static_cast<size_t>(keep));
+    r.digits.resize(static_cast<size_t>(keep));
+    if (carried) r.digits.insert(0, 1, '1');
     Normalise(r);
     if (r.IsZero()) return Decimal{};
     return r;
