@@ -4,7 +4,7 @@
 // what the format could not hold as it stood.
 
 #include "interchange/BandModes.h"
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 
 #include <string>
 #include <vector>

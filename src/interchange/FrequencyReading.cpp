@@ -36,13 +36,11 @@ bool ReadsBackAs(const Decimal& mhz, float frequency) {
 bool IsStorableFrequency(float frequency) { return IsValidFrequency(frequency); }
 
 Decimal ShortestFrequency(float frequency) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, frequency, std::chars_format::fixed);
-    Decimal shortest = error == std::errc() ? ParseDecimal(std::string_view(buffer, end - buffer)).value_or(Decimal{})
-                                            : Decimal{};
+    const Decimal shortest = ShortestDecimal(frequency).value_or(Decimal{});
     if (ReadsBackAs(shortest, frequency)) return shortest;
     // The typed rule reads through a double first; where that second rounding lands on the
     // neighbouring single, more digits settle it.
+    char buffer[64];
     for (int decimals = 1; decimals <= 20; ++decimals) {
         auto [e, err] = std::to_chars(buffer, buffer + sizeof buffer, frequency, std::chars_format::fixed, decimals);
         if (err != std::errc()) break;

@@ -4,7 +4,7 @@
 // text that reads back as the same single. This is the only place that reaches the program's
 // own frequency-entry rule.
 
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // its line, its frequency as MHz decimal text and its description in UTF-8, or why the file
 // itself cannot be read.
 
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 
 #include <optional>
 #include <string>

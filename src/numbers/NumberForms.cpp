@@ -1,8 +1,7 @@
 #include "numbers/NumberForms.h"
 
-#include "numbers/Rounding.h"
+#include "numbers/DecimalText.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -31,39 +30,8 @@ template <typename Value> std::string RoundedMagnitude(Value value) {
     char buffer[64];
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
-    std::string significant; // the digits, the point left out
-    for (char c : text.substr(0, e))
-        if (c != '.') significant.push_back(c);
-    int exponent = 0;
-    std::string_view power = text.substr(e + 1);
-    if (power.front() == '+') power.remove_prefix(1);
-    std::from_chars(power.data(), power.data() + power.size(), exponent);
-
-    // The first significant digit stands at 10^exponent.
-    std::string integer;
-    std::string decimals;
-    if (exponent >= 0) {
-        const auto integerDigits = static_cast<size_t>(exponent) + 1;
-        integer = significant.substr(0, std::min(integerDigits, significant.size()));
-        integer.resize(integerDigits, '0');
-        if (significant.size() > integerDigits) decimals = significant.substr(integerDigits);
-    } else {
-        integer = "0";
-        decimals = std::string(static_cast<size_t>(-exponent - 1), '0') + significant;
-    }
-    decimals.resize(5, '0');
-
-    std::string digits = integer + decimals;
-    const bool carry = RoundDigitsHalfUp(digits.data(), digits.size(), digits.size() - 1);
-    digits.pop_back();
-    if (carry) digits.insert(0, 1, '1');
-
-    integer = digits.substr(0, digits.size() - 4);
-    size_t firstDigit = integer.find_first_not_of('0');
-    integer = firstDigit == std::string::npos ? "0" : integer.substr(firstDigit);
-    return integer + "." + digits.substr(digits.size() - 4);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    return FixedText(*ParseDecimal(text, true), 4);
 }
 
 // "####.####", or "%" and every integer digit when the value needs more than four positions;

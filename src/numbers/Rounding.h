@@ -1,7 +1,8 @@
 #pragma once
-// The one rounding of the number texts: the frequency form of the screens and print-outs
-// (four decimals) and the frequency text the search matches (seven significant digits) both
-// round the shortest decimal text of a single this way, never its binary value.
+// The one rounding of the number texts: the decimal text (the frequency form of the screens and
+// print-outs, whole Hz for a receiver, the MHz the list formats write) and the frequency text
+// the search matches (seven significant digits) all round decimal digits this way, starting
+// from the shortest text of the value, never from its binary value.
 
 #include <cstddef>
 

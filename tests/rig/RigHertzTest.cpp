@@ -1,7 +1,8 @@
-// The Hz a receiver is sent are those a gqrx bookmark of the same entry holds: the export
-// works the same rule through decimal text of its own, so the two must agree on every value.
+// The Hz a receiver is sent are those a gqrx bookmark of the same entry holds. Both move and
+// round the same decimal text, but the export starts from the shortest text that the typed
+// rule reads back, which can be longer than the single's own: that must never move a Hz.
 
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 #include "interchange/FrequencyReading.h"
 #include "numbers/WholeHertz.h"
 

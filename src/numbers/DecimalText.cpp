@@ -1,6 +1,8 @@
-#include "interchange/DecimalText.h"
+#include "numbers/DecimalText.h"
 
-#include <algorithm>
+#include "numbers/Rounding.h"
+
+#include <charconv>
 
 namespace talvinor {
 
@@ -60,6 +62,13 @@ std::optional<Decimal> ParseDecimal(std::string_view text, bool exponent) {
     return d;
 }
 
+std::optional<Decimal> ShortestDecimal(float value) {
+    char buffer[64]; // the longest text, the smallest subnormal with its sign, takes 48
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc()) return std::nullopt;
+    return ParseDecimal(std::string_view(buffer, static_cast<size_t>(end - buffer))); // "nan", "inf" are not
+}
+
 Decimal Shifted(Decimal value, int places) {
     if (!value.IsZero()) value.exponent += places;
     return value;
@@ -70,16 +79,11 @@ Decimal Rounded(const Decimal& value, int decimals) {
     // Digits kept: those down to 10^-decimals; the first dropped one decides.
     const long keep = value.IntegerDigits() + decimals;
     if (keep < 0) return Decimal{};
-    Decimal r{value.negative, value.digits.substr(0, static_cast<size_t>(keep)),
-              static_cast<long>(-decimals)};
-    if (value.digits[static_cast<size_t>(keep)] >= '5') {
-        long k = keep - 1;
-        for (; k >= 0 && r.digits[static_cast<size_t>(k)] == '9'; --k) r.digits[static_cast<size_t>(k)] = '0';
-        if (k >= 0)
-            ++r.digits[static_cast<size_t>(k)];
-        else
-            r.digits.insert(r.digits.begin(), '1');
-    }
+    Decimal r{value.negative, value.digits, static_cast<long>(-decimals)};
+    // On the magnitude, so that half up is half away from zero.
+    const bool carried = RoundDigitsHalfUp(r.digits.data(), r.digits.size(), static_cast<size_t>(keep));
+    r.digits.resize(static_cast<size_t>(keep));
+    if (carried) r.digits.insert(0, 1, '1');
     Normalise(r);
     if (r.IsZero()) return Decimal{};
     return r;

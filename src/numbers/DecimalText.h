@@ -22,6 +22,11 @@ struct Decimal {
 // [+-]digits[.digits] with at least one digit, and with `exponent` also [eE][+-]digits.
 // Nothing else, blanks included, may stand in the text.
 std::optional<Decimal> ParseDecimal(std::string_view text, bool exponent = false);
+// The shortest text that reads back as the same single, with every digit written out (3.4e38
+// as its 39 digits, 1e-7 as 0.0000001): what a stored frequency is moved and rounded from, so
+// that a typed 1234.56 (held as 1234.56005859375) keeps its digits. Nothing for NaN and the
+// infinities.
+std::optional<Decimal> ShortestDecimal(float value);
 
 Decimal Shifted(Decimal value, int places); // value x 10^places
 // To `decimals` places, half away from zero.
