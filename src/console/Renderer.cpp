@@ -1,8 +1,8 @@
 #include "console/Renderer.h"
 
-#include "console/CellGlyph.h"
 #include "console/EgaColour.h"
 #include "console/RendererParts.h"
+#include "console/TerminalCharset.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,7 +61,8 @@ constexpr int LongestRedraw = 8; // cells; beyond this a move is always shorter
 
 GlyphLengths GlyphLengthTable() {
     GlyphLengths t{};
-    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>(GlyphBytes(static_cast<uint8_t>(b)));
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<size_t>(b)] = static_cast<uint8_t>(TerminalGlyphBytes(static_cast<uint8_t>(b)));
     return t;
 }
 
@@ -152,8 +153,10 @@ Move BestMove(const Frame& f, const TerminalState& s, int row, int col, const Sc
         if (bytes < best.bytes) best = {kind, bytes};
     };
     if (s.row == row) {
-        if (col > s.col) consider(MoveKind::Right, RelativeBytes(col - s.col));
-        else consider(MoveKind::Left, RelativeBytes(s.col - col));
+        if (col > s.col)
+            consider(MoveKind::Right, RelativeBytes(col - s.col));
+        else
+            consider(MoveKind::Left, RelativeBytes(s.col - col));
         if (f.caps.hpa.Present()) consider(MoveKind::Column, AbsoluteBytes(col));
         if (col > s.col && col - s.col <= LongestRedraw) {
             // Cells drawn again in the pen in force cost their glyphs and nothing else.
@@ -211,7 +214,7 @@ void Frame::MoveTo(TerminalState& s, int row, int col, const Screen& screen, std
         AppendCsi(out, row, 1, 'd');
         break;
     case MoveKind::Redraw:
-        for (int c = s.col; c < col; ++c) AppendGlyph(out, screen.At(row, c).ch);
+        for (int c = s.col; c < col; ++c) AppendTerminalGlyph(out, screen.At(row, c).ch);
         break;
     }
     s.row = row;
@@ -278,7 +281,8 @@ std::vector<const Run*> ByPen(const std::vector<Run>& runs, const TerminalState&
     std::vector<std::pair<size_t, const Run*>> keyed;
     keyed.reserve(runs.size());
     for (const Run& r : runs) keyed.emplace_back(group(r), &r);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const Run*> order;
     order.reserve(keyed.size());
     for (const auto& k : keyed) order.push_back(k.second);
@@ -289,7 +293,8 @@ struct Target {
     int row, col;
 };
 
-void SendRun(const Frame& f, const Run& run, Target next, const Screen& screen, TerminalState& s, std::string& out) {
+void SendRun(const Frame& f, const Run& run, Target next, const Screen& screen, TerminalState& s,
+             std::string& out) {
     f.MoveTo(s, run.row, run.from, screen, out);
     const Cell& first = screen.At(run.row, run.from);
     if (run.blanksOnly) {
@@ -336,7 +341,7 @@ void SendRun(const Frame& f, const Run& run, Target next, const Screen& screen, 
                 }
             }
         }
-        AppendGlyph(out, cell.ch);
+        AppendTerminalGlyph(out, cell.ch);
         // After the last column the terminal waits to wrap; where it would go next is not ours to guess.
         s.col = col < Screen::Cols ? col + 1 : 0;
         if (s.col == 0) s.row = 0;

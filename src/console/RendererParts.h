@@ -3,11 +3,10 @@
 // (RendererScroll.cpp): how a cell looks on the terminal in this colour mode, what each pen
 // change and cursor move costs, and sending them.
 
-#include "console/CellGlyph.h"
 #include "console/Renderer.h"
+#include "console/TerminalCharset.h"
 
 #include <array>
-
 #include <string>
 
 namespace talvinor::render {
@@ -26,7 +25,7 @@ constexpr uint32_t DefaultBackground = 0xFFFFFFFFu;
 using PenTable = std::array<Pen, 256>;
 PenTable PensOf(ColourMode mode, const Palette& palette);
 
-// GlyphBytes of every byte, looked up at each full repaint rather than once a cell.
+// TerminalGlyphBytes of every byte, looked up at each full repaint rather than once a cell.
 using GlyphLengths = Renderer::GlyphLengths;
 GlyphLengths GlyphLengthTable();
 

@@ -1,9 +1,9 @@
 // Finding the rows that moved as a block between the frame last sent and the next one, and
 // moving them with the terminal's scroll region instead of drawing them again.
 
-#include "console/CellGlyph.h"
 #include "console/Renderer.h"
 #include "console/RendererParts.h"
+#include "console/TerminalCharset.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,7 @@ namespace {
 
 using Row = std::array<Cell, Screen::Cols>;
 constexpr uint64_t Unmatched = 0; // the hash of a row nothing can match
-constexpr int Unmoved = 10000;     // the estimate for changing a row that needs no change
+constexpr int Unmoved = 10000;    // the estimate for changing a row that needs no change
 
 // A row's hash over how it looks, so that rows that look alike hash alike.
 uint64_t LookHash(const Frame& f, const Cell* cells) {
@@ -26,9 +26,12 @@ uint64_t LookHash(const Frame& f, const Cell* cells) {
         const Cell& cell = cells[c];
         if (cell.fg == UnknownCell.fg) return Unmatched;
         uint32_t v;
-        if (f.mode == ColourMode::None) v = IsBlankGlyph(cell.ch) ? ' ' : cell.ch;
-        else if (IsBlankGlyph(cell.ch)) v = 0x10000u | cell.bg;
-        else v = cell.ch | (uint32_t{cell.fg} << 8) | (uint32_t{cell.bg} << 16);
+        if (f.mode == ColourMode::None)
+            v = IsBlankGlyph(cell.ch) ? ' ' : cell.ch;
+        else if (IsBlankGlyph(cell.ch))
+            v = 0x10000u | cell.bg;
+        else
+            v = cell.ch | (uint32_t{cell.fg} << 8) | (uint32_t{cell.bg} << 16);
         h = (h ^ v) * 1099511628211ull;
     }
     return h == Unmatched ? 1 : h;
@@ -95,7 +98,8 @@ void Renderer::HashTouchedRows(const Screen& screen, const Spans& spans, RowHash
         if (spans[r].min <= spans[r].max) hashes[r] = LookHash(f, &screen.At(r + 1, 1));
 }
 
-Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans, const RowHashes& want) const {
+Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans,
+                                        const RowHashes& want) const {
     if (!caps_.CanScrollUp() && !caps_.CanScrollDown()) return {};
     Frame f{mode_, caps_, pens_, glyphBytes_};
     // Rows no write touched are the record's, and no scroll can improve on them.
@@ -150,17 +154,18 @@ Renderer::Scroll Renderer::ChooseScroll(const Screen& screen, const Spans& spans
         for (int r = 0; r < Screen::Rows; ++r) {
             int from = r + n;
             int cost = from < 0 || from >= Screen::Rows ? 0
-                       : want[r] == have[from]    ? 0 // an estimate: alike hashes are taken as alike rows
-                       : same[r]                  ? Unmoved
-                                                  : Estimate(f, sent_[from].data(), &screen.At(r + 1, 1), penCost);
+                       : want[r] == have[from] ? 0 // an estimate: alike hashes are taken as alike rows
+                       : same[r]               ? Unmoved
+                                 : Estimate(f, sent_[from].data(), &screen.At(r + 1, 1), penCost);
             moved[r + 1] = moved[r] + cost;
         }
         for (int top = 1; top <= Screen::Rows; ++top) {
             for (int bottom = top + m; bottom <= Screen::Rows; ++bottom) {
                 int overhead = static_cast<int>(caps_.csr.Length(top - 1, bottom - 1)) + 12;
                 int kept = stay[bottom] - stay[top - 1];
-                int after = n > 0 ? (moved[bottom - m] - moved[top - 1]) + (fresh[bottom] - fresh[bottom - m])
-                                  : (moved[bottom] - moved[top - 1 + m]) + (fresh[top - 1 + m] - fresh[top - 1]);
+                int after =
+                    n > 0 ? (moved[bottom - m] - moved[top - 1]) + (fresh[bottom] - fresh[bottom - m])
+                          : (moved[bottom] - moved[top - 1 + m]) + (fresh[top - 1 + m] - fresh[top - 1]);
                 int gain = kept - after - overhead;
                 if (gain > bestGain) {
                     bestGain = gain;

@@ -56,4 +56,7 @@ void FinishGlyphs(std::string& out);
 // The bytes of the glyph alone, for the renderer's costs.
 int TerminalGlyphBytes(uint8_t ch);
 
+// The bytes that show as an empty cell, whose foreground colour nobody can see.
+constexpr bool IsBlankGlyph(uint8_t ch) { return ch == ' ' || ch == 0; }
+
 } // namespace talvinor
